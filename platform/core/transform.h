@@ -1,0 +1,98 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/math/matrix4x4.h"
+#include "platform/math/quaternion.h"
+#include "platform/math/vector3.h"
+
+namespace platform {
+
+enum class Space { World, Self };
+
+// Placement of a scene object: local position, rotation and scale under an optional parent,
+// and the ordered children.
+class Transform : public Component {
+public:
+    Transform() = default;
+
+    Vector3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector3 position);
+    Quaternion LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(Quaternion rotation);
+    Vector3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vector3 scale);
+    Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 degrees);
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 position);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion rotation);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 degrees);
+    Vector3 LossyScale() const;
+    void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+
+    Vector3 Forward() const;
+    Vector3 Right() const;
+    Vector3 Up() const;
+    void SetForward(Vector3 forward);
+
+    Matrix4x4 LocalToWorldMatrix() const;
+    Matrix4x4 WorldToLocalMatrix() const;
+
+    Vector3 TransformPoint(Vector3 point) const;
+    Vector3 InverseTransformPoint(Vector3 point) const;
+    Vector3 TransformDirection(Vector3 direction) const;
+    Vector3 InverseTransformDirection(Vector3 direction) const;
+    Vector3 TransformVector(Vector3 vector) const;
+    Vector3 InverseTransformVector(Vector3 vector) const;
+
+    void Translate(Vector3 translation, Space relativeTo = Space::Self);
+    void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
+    void RotateAround(Vector3 point, Vector3 axis, float degrees);
+    void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::Up());
+
+    Transform* Parent() const { return _parent; }
+    // Keeps world placement by default; a parent in another scene moves the object there.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* Root() const;
+    bool IsChildOf(const Transform* ancestor) const;
+
+    const std::vector<Transform*>& Children() const { return _children; }
+    int ChildCount() const { return static_cast<int>(_children.size()); }
+    // Null when out of range.
+    Transform* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // A direct child by name, or a path of names "a/b/c" below this transform.
+    Transform* Find(const std::string& path) const;
+
+    // Bumped on every change of this transform's local placement or parent.
+    bool HasChanged() const { return _hasChanged; }
+    void SetHasChanged(bool changed) { _hasChanged = changed; }
+
+protected:
+    // Lets a derived transform (rect transforms) react to a new parent.
+    virtual void OnParentChanged() {}
+    void MarkChanged() { _hasChanged = true; }
+
+private:
+    friend class SceneObject;
+    // Takes over the hierarchy place of another transform (used when a transform is replaced).
+    void TakePlaceOf(Transform& other);
+    void DetachFromParent();
+
+    Vector3 _localPosition{};
+    Quaternion _localRotation = Quaternion::Identity();
+    Vector3 _localScale{1.0f, 1.0f, 1.0f};
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    bool _hasChanged = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/scene_object.h"
+#include "platform/testing/world.h"
+
+using namespace platform;
+
+namespace {
+
+void ExpectNear(Vector3 actual, Vector3 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-5f);
+}
+
+class TransformTest : public ::testing::Test {
+protected:
+    platform::testing::World world;
+    Transform* parent = SceneObject::Create("parent")->GetTransform();
+    Transform* child = SceneObject::Create("child", parent)->GetTransform();
+};
+
+TEST_F(TransformTest, WorldPlacementComposesParentTranslationRotationAndScale) {
+    parent->SetLocalPosition({10, 0, 0});
+    parent->SetLocalRotation(Quaternion::Euler(0, 90, 0));  // +z turns to +x
+    parent->SetLocalScale({2, 2, 2});
+    child->SetLocalPosition({0, 0, 1});
+    ExpectNear(child->Position(), {12, 0, 0});
+    ExpectNear(child->Forward(), {1, 0, 0});
+    ExpectNear(child->LossyScale(), {2, 2, 2});
+    ExpectNear(parent->InverseTransformPoint(child->Position()), {0, 0, 1});
+    ExpectNear(parent->TransformDirection({0, 0, 1}), {1, 0, 0});
+    ExpectNear(parent->TransformVector({0, 0, 1}), {2, 0, 0});
+    ExpectNear(parent->InverseTransformDirection({1, 0, 0}), {0, 0, 1});
+    child->SetPosition({10, 0, 4});
+    ExpectNear(child->LocalPosition(), {-2, 0, 0});
+}
+
+TEST_F(TransformTest, SetParentKeepsWorldPlacementOnlyWhenAsked) {
+    parent->SetLocalPosition({5, 0, 0});
+    Transform* other = SceneObject::Create("other")->GetTransform();
+    other->SetLocalPosition({1, 1, 1});
+    other->SetParent(parent);
+    ExpectNear(other->Position(), {1, 1, 1});
+    ExpectNear(other->LocalPosition(), {-4, 1, 1});
+    Transform* loose = SceneObject::Create("loose")->GetTransform();
+    loose->SetLocalPosition({1, 1, 1});
+    loose->SetParent(parent, false);
+    ExpectNear(loose->Position(), {6, 1, 1});
+    // No cycles.
+    parent->SetParent(child);
+    EXPECT_EQ(parent->Parent(), nullptr);
+}
+
+TEST_F(TransformTest, SiblingOrderAndPathLookup) {
+    Transform* second = SceneObject::Create("second", parent)->GetTransform();
+    Transform* grandchild = SceneObject::Create("leaf", second)->GetTransform();
+    EXPECT_EQ(second->GetSiblingIndex(), 1);
+    second->SetAsFirstSibling();
+    EXPECT_EQ(parent->GetChild(0), second);
+    EXPECT_EQ(parent->GetChild(5), nullptr);
+    EXPECT_EQ(parent->Find("second/leaf"), grandchild);
+    EXPECT_EQ(parent->Find("second/missing"), nullptr);
+    EXPECT_TRUE(grandchild->IsChildOf(parent));
+    EXPECT_EQ(grandchild->Root(), parent);
+}
+
+TEST_F(TransformTest, LookAtAndRotateAround) {
+    Transform* t = SceneObject::Create("eye")->GetTransform();
+    t->LookAt({0, 0, -5});
+    ExpectNear(t->Forward(), {0, 0, -1});
+    t->SetPosition({1, 0, 0});
+    t->RotateAround({0, 0, 0}, {0, 1, 0}, 90);  // +x goes to -z, left-handed
+    ExpectNear(t->Position(), {0, 0, -1});
+}
+
+}  // namespace

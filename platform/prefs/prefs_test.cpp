@@ -1,0 +1,287 @@
+#include "platform/prefs/prefs.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Prefs::Reset();
+        std::string pattern = (fs::temp_directory_path() / "prefs_test_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        file = folder + "/prefs.sqlite";
+    }
+    void TearDown() override {
+        Prefs::Reset();
+        fs::remove_all(folder);
+    }
+
+    void Reopen() {
+        Prefs::Close();
+        Prefs::Open(folder);
+    }
+
+    std::vector<std::string> errors;
+    ScopedSubscription logged{Log::MessageReceived(), [this](const std::string& message, const std::string&, LogType type) {
+                                  if (type == LogType::Error) errors.push_back(message);
+                              }};
+    std::string folder;
+    std::string file;
+};
+
+TEST_F(PrefsTest, TypesDefaultsAndOverwriteWithAnotherType) {
+    Prefs::Open(folder);
+    EXPECT_EQ(Prefs::GetInt("missing"), 0);
+    EXPECT_EQ(Prefs::GetInt("missing", -3), -3);
+    EXPECT_EQ(Prefs::GetFloat("missing", 2.5f), 2.5f);
+    EXPECT_EQ(Prefs::GetString("missing", "none"), "none");
+    EXPECT_FALSE(Prefs::HasKey("missing"));
+
+    Prefs::SetInt("i", -42);
+    Prefs::SetFloat("f", 0.1f);
+    Prefs::SetString("s", "text");
+    EXPECT_EQ(Prefs::GetInt("i"), -42);
+    EXPECT_EQ(Prefs::GetFloat("f"), 0.1f);
+    EXPECT_EQ(Prefs::GetString("s"), "text");
+
+    // Read as another type: the default.
+    EXPECT_EQ(Prefs::GetFloat("i", 7.0f), 7.0f);
+    EXPECT_EQ(Prefs::GetString("i", "d"), "d");
+    EXPECT_EQ(Prefs::GetInt("f", 7), 7);
+    EXPECT_EQ(Prefs::GetInt("s", 7), 7);
+
+    // A set of another type replaces the value.
+    Prefs::SetString("i", "now text");
+    EXPECT_EQ(Prefs::GetInt("i", 9), 9);
+    EXPECT_EQ(Prefs::GetString("i"), "now text");
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("i", 9), 9);
+    EXPECT_EQ(Prefs::GetString("i"), "now text");
+    EXPECT_EQ(Prefs::GetFloat("f"), 0.1f);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PrefsTest, ValuesSurviveCloseAndOpenExactly) {
+    const std::vector<float> floats{0.1f,
+                                    -0.0f,
+                                    std::numeric_limits<float>::denorm_min(),
+                                    std::numeric_limits<float>::max(),
+                                    -std::numeric_limits<float>::infinity(),
+                                    std::numeric_limits<float>::quiet_NaN(),
+                                    16777217.0f};
+    const std::string text("UTF-8 \xC3\xA9\xE2\x82\xAC, NUL \0 inside", 25);
+    Prefs::Open(folder);
+    Prefs::SetInt("min", std::numeric_limits<int32_t>::min());
+    Prefs::SetInt("max", std::numeric_limits<int32_t>::max());
+    auto floatKey = [](size_t i) { return "f" + std::string(1, static_cast<char>('0' + i)); };
+    for (size_t i = 0; i < floats.size(); ++i) Prefs::SetFloat(floatKey(i), floats[i]);
+    Prefs::SetString("text", text);
+    Prefs::SetString("", "empty key");
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("min"), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(Prefs::GetInt("max"), std::numeric_limits<int32_t>::max());
+    for (size_t i = 0; i < floats.size(); ++i) {
+        SCOPED_TRACE(floatKey(i));
+        float read = Prefs::GetFloat(floatKey(i), 1.0f);
+        if (std::isnan(floats[i]))
+            EXPECT_TRUE(std::isnan(read));
+        else
+            EXPECT_EQ(std::bit_cast<uint32_t>(read), std::bit_cast<uint32_t>(floats[i]));
+    }
+    EXPECT_EQ(Prefs::GetString("text"), text);
+    EXPECT_EQ(Prefs::GetString(""), "empty key");
+}
+
+TEST_F(PrefsTest, DeleteKeyAndDeleteAllReachTheFileAtTheNextSave) {
+    Prefs::Open(folder);
+    Prefs::SetInt("a", 1);
+    Prefs::SetInt("b", 2);
+    Prefs::SetInt("c", 3);
+    Reopen();
+    Prefs::DeleteKey("a");
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    EXPECT_EQ(Prefs::GetInt("a", -1), -1);
+    Prefs::DeleteKey("never there");
+    Reopen();
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    EXPECT_TRUE(Prefs::HasKey("b"));
+
+    Prefs::DeleteAll();
+    EXPECT_FALSE(Prefs::HasKey("b"));
+    Prefs::SetInt("after", 4);  // set after a DeleteAll in the same save survives it
+    Reopen();
+    EXPECT_FALSE(Prefs::HasKey("b"));
+    EXPECT_FALSE(Prefs::HasKey("c"));
+    EXPECT_EQ(Prefs::GetInt("after"), 4);
+
+    // Deleted and set again before a save: the new value wins.
+    Prefs::DeleteKey("after");
+    Prefs::SetString("after", "again");
+    Reopen();
+    EXPECT_EQ(Prefs::GetString("after"), "again");
+}
+
+TEST_F(PrefsTest, ResetForgetsUnsavedChanges) {
+    Prefs::Open(folder);
+    Prefs::SetInt("saved", 1);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::SetInt("unsaved", 2);
+    Prefs::SetInt("saved", 3);
+    Prefs::Reset();
+    Prefs::Open(folder);
+    EXPECT_EQ(Prefs::GetInt("saved"), 1);
+    EXPECT_FALSE(Prefs::HasKey("unsaved"));
+}
+
+TEST_F(PrefsTest, KeysAndValuesAreNeverPastedIntoSql) {
+    const std::vector<std::string> keys{"'", "\"", "a'; DROP TABLE prefs; --", "x\"); DELETE FROM prefs; --", "?1", ";"};
+    Prefs::Open(folder);
+    Prefs::SetInt("keep", 5);
+    for (const std::string& key : keys) Prefs::SetString(key, key + "'); DROP TABLE prefs; --");
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("keep"), 5);
+    for (const std::string& key : keys) EXPECT_EQ(Prefs::GetString(key), key + "'); DROP TABLE prefs; --");
+    for (const std::string& key : keys) Prefs::DeleteKey(key);
+    Reopen();
+    EXPECT_EQ(Prefs::GetInt("keep"), 5);
+    for (const std::string& key : keys) EXPECT_FALSE(Prefs::HasKey(key));
+}
+
+TEST_F(PrefsTest, AProcessKilledAfterASaveKeepsExactlyTheSavedValues) {
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        Prefs::Open(folder);
+        Prefs::SetInt("level", 7);
+        Prefs::SetFloat("volume", 0.25f);
+        Prefs::SetString("name", "saved");
+        Prefs::SetInt("doomed", 1);
+        if (!Prefs::Save()) _exit(1);
+        Prefs::SetInt("level", 8);
+        Prefs::SetString("unsaved", "lost");
+        Prefs::DeleteKey("doomed");
+        Prefs::DeleteKey("name");
+        raise(SIGKILL);
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));  // an exit instead means the child's save failed
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+    Prefs::Open(folder);
+    EXPECT_EQ(Prefs::GetInt("level"), 7);
+    EXPECT_EQ(Prefs::GetFloat("volume"), 0.25f);
+    EXPECT_EQ(Prefs::GetString("name"), "saved");
+    EXPECT_EQ(Prefs::GetInt("doomed"), 1);
+    EXPECT_FALSE(Prefs::HasKey("unsaved"));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PrefsTest, AnUnusableFileIsMovedAsideAndReplacedByAnEmptyStore) {
+    // Files that are not our store: garbage, a database of another shape, a damaged page.
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& folder, const std::string& file);
+    };
+    const Case cases[] = {
+        {"garbage bytes",
+         [](const std::string&, const std::string& file) {
+             std::ofstream(file, std::ios::binary) << std::string(5000, '\x5A') << "not a database";
+         }},
+        {"another schema",
+         [](const std::string&, const std::string& file) {
+             sqlite3* db = nullptr;
+             sqlite3_open(file.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, data BLOB)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"a damaged page",
+         [](const std::string& folder, const std::string& file) {
+             Prefs::Open(folder);
+             for (int i = 0; i < 50; ++i) Prefs::SetString("key" + std::string(1, static_cast<char>('A' + i)), std::string(200, 'v'));
+             Prefs::Close();
+             std::fstream stream(file, std::ios::binary | std::ios::in | std::ios::out);
+             stream.seekp(4096);
+             stream << std::string(4096, '\xFF');
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(folder, file);
+        errors.clear();
+        Prefs::Open(folder);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("[Prefs] Open: ", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find("prefs.sqlite.corrupt-1"), std::string::npos) << errors[0];
+        EXPECT_TRUE(fs::exists(file + ".corrupt-1"));
+        EXPECT_FALSE(Prefs::HasKey("keyA"));
+
+        Prefs::SetInt("fresh", 1);
+        Reopen();
+        EXPECT_EQ(Prefs::GetInt("fresh"), 1);
+        Prefs::Reset();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+}
+
+TEST_F(PrefsTest, MovedAsideFilesAreNotOverwritten) {
+    std::ofstream(file + ".corrupt-1") << "older";
+    std::ofstream(file) << "garbage, not a database at all";
+    Prefs::Open(folder);
+    EXPECT_TRUE(fs::exists(file + ".corrupt-2"));
+    std::ifstream older(file + ".corrupt-1");
+    std::string content;
+    older >> content;
+    EXPECT_EQ(content, "older");
+}
+
+TEST_F(PrefsTest, WithoutAFolderTheStoreLivesInMemory) {
+    std::vector<std::string> warnings;
+    ScopedSubscription warned{Log::MessageReceived(), [&](const std::string& message, const std::string&, LogType type) {
+                                  if (type == LogType::Warning) warnings.push_back(message);
+                              }};
+    Prefs::SetInt("memory", 3);
+    EXPECT_EQ(Prefs::GetInt("memory"), 3);
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_EQ(warnings.size(), 1u);
+
+    // An Open after the fact replaces the in-memory store with the folder's.
+    Prefs::Open(folder);
+    EXPECT_FALSE(Prefs::HasKey("memory"));
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PrefsTest, OpenCreatesAMissingFolder) {
+    const std::string nested = folder + "/a/b";
+    Prefs::Open(nested);
+    Prefs::SetInt("x", 1);
+    Prefs::Close();
+    EXPECT_TRUE(fs::exists(nested + "/prefs.sqlite"));
+    EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
+}  // namespace platform

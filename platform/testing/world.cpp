@@ -1,0 +1,45 @@
+#include "platform/testing/world.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/core/application.h"
+#include "platform/core/runtime.h"
+#include "platform/core/scene.h"
+#include "platform/platform.h"
+
+namespace platform::testing {
+
+World::World() : _clock(std::make_shared<ManualClock>()) {
+    RegisterTypes();
+    ResetAll();
+    std::string pattern = (std::filesystem::temp_directory_path() / "station-test-XXXXXX").string();
+    if (char* made = mkdtemp(pattern.data())) _dataPath = made;
+    Application::SetPersistentDataPath(_dataPath);
+    Application::SetContentPath(ContentPath());
+    Time::SetClock(_clock);
+    Scenes::ActiveScene();
+}
+
+World::~World() {
+    ResetAll();
+    Time::SetClock(nullptr);
+    std::error_code ignored;
+    if (!_dataPath.empty()) std::filesystem::remove_all(_dataPath, ignored);
+}
+
+void World::Tick(double seconds) {
+    _clock->Advance(seconds);
+    Runtime::Tick();
+}
+
+void World::Run(double seconds, double step) {
+    for (double elapsed = 0.0; elapsed + step * 0.5 < seconds; elapsed += step) Tick(step);
+}
+
+std::string World::ContentPath() {
+    if (const char* root = std::getenv("STATION_SOURCE_DIR"); root && *root) return std::string(root) + "/content";
+    return "content";
+}
+
+}  // namespace platform::testing

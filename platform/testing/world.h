@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/core/time.h"
+
+namespace platform::testing {
+
+// A fresh runtime for one test: a manual clock that starts above zero, a temporary data
+// folder and an empty active scene. Everything is reset again when it goes away.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Advances the clock by `seconds` and runs one frame.
+    void Tick(double seconds = 1.0 / 60.0);
+    // Runs frames of `step` seconds until `seconds` have passed.
+    void Run(double seconds, double step = 1.0 / 60.0);
+
+    ManualClock& Clock() { return *_clock; }
+    const std::string& DataPath() const { return _dataPath; }
+    // The repository's content folder.
+    static std::string ContentPath();
+
+private:
+    std::shared_ptr<ManualClock> _clock;
+    std::string _dataPath;
+};
+
+}  // namespace platform::testing

@@ -1,0 +1,60 @@
+#pragma once
+#include <concepts>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/text/culture.h"
+
+namespace platform::text {
+
+// Integer types written as numbers (bool and the character types are not numbers here).
+template <typename T>
+concept NumericInteger = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> &&
+                         !std::same_as<T, wchar_t> && !std::same_as<T, char8_t> &&
+                         !std::same_as<T, char16_t> && !std::same_as<T, char32_t>;
+
+// .NET-compatible number formatting. Standard formats: "G"/"Gn", "R", "Fn", "Nn", "Dn" (integers),
+// "Xn"/"xn" (integers), "En"/"en", "Pn", "Cn"; anything else is a custom format ("0.#", "#,##0.00",
+// "0.0;(0.0);zero", "0%", quoted literals, \ escapes). Doubles in every format but "R" and the
+// default are first rounded to 15 significant digits (floats to 7), then half away from zero at
+// the requested digit. The default format gives the shortest text that reads back the same value.
+// A malformed format ("D" on a double, a precision above 999999999) is logged and writes nothing.
+void AppendNumber(std::string& out, double value, std::string_view format = {},
+                  const Culture& culture = Culture::Current());
+void AppendNumber(std::string& out, float value, std::string_view format = {},
+                  const Culture& culture = Culture::Current());
+
+namespace detail {
+// bits: the value in two's complement, zero-extended from byteWidth bytes.
+void AppendInteger(std::string& out, uint64_t bits, bool isSigned, int byteWidth, std::string_view format,
+                   const Culture& culture);
+}  // namespace detail
+
+template <NumericInteger T>
+void AppendNumber(std::string& out, T value, std::string_view format = {},
+                  const Culture& culture = Culture::Current()) {
+    using U = std::make_unsigned_t<T>;
+    detail::AppendInteger(out, static_cast<uint64_t>(static_cast<U>(value)), std::is_signed_v<T>,
+                          static_cast<int>(sizeof(T)), format, culture);
+}
+
+std::string ToString(double value, std::string_view format = {}, const Culture& culture = Culture::Current());
+std::string ToString(float value, std::string_view format = {}, const Culture& culture = Culture::Current());
+
+template <NumericInteger T>
+std::string ToString(T value, std::string_view format = {}, const Culture& culture = Culture::Current()) {
+    std::string out;
+    AppendNumber(out, value, format, culture);
+    return out;
+}
+
+// "True" / "False", as .NET writes bools.
+std::string ToString(bool value);
+
+// Decimal digits of value, zero-padded to at least minDigits, with a leading '-' for negatives
+// (culture-free: dates and times use it for "dd", "HH", "fff" and the like).
+void AppendPaddedInt(std::string& out, int64_t value, int minDigits);
+
+}  // namespace platform::text
