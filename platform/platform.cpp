@@ -4,6 +4,8 @@
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/time.h"
+#include "platform/net/web_request.h"
+#include "platform/prefs/prefs.h"
 
 namespace platform {
 
@@ -11,10 +13,13 @@ void RegisterTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    Runtime::AddFrameHook(FramePhase::Animate, [] { WebRequest::PollAll(); });
 }
 
 void ResetAll() {
     Runtime::Reset();
+    Prefs::Reset();
+    WebRequest::Reset();
     Time::Reset();
     Application::Reset();
     Log::Reset();

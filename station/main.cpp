@@ -12,6 +12,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/platform.h"
+#include "platform/prefs/prefs.h"
 #include "platform/text/number_format.h"
 #include "platform/text/number_parse.h"
 
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
     Application::SetContentPath(options.contentDir);
     RegisterTypes();
+    Prefs::Open(Application::PersistentDataPath());
     Scenes::ActiveScene();
 
     if (options.headless && options.seconds >= 0.0) {
@@ -147,6 +149,8 @@ int main(int argc, char** argv) {
         if (!options.headless) Log::Info("[station] No window backend is available; running headless in real time");
         RunRealTime();
     }
+    // Quitting saves: the quit path has run inside the loop; what is left is written here.
+    Prefs::Close();
     ResetAll();
     return 0;
 }

@@ -7,15 +7,26 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/platform.h"
+#include "platform/prefs/prefs.h"
 
 namespace platform::testing {
 
-World::World() : _clock(std::make_shared<ManualClock>()) {
+namespace {
+std::string MakeTemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "station-test-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    return made ? std::string(made) : std::string();
+}
+}  // namespace
+
+World::World() : World(MakeTemporaryFolder()) { _ownsDataPath = true; }
+
+World::World(std::string dataPath) : _clock(std::make_shared<ManualClock>()), _dataPath(std::move(dataPath)) {
+    _ownsDataPath = false;
     RegisterTypes();
     ResetAll();
-    std::string pattern = (std::filesystem::temp_directory_path() / "station-test-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data())) _dataPath = made;
     Application::SetPersistentDataPath(_dataPath);
+    Prefs::Open(_dataPath);
     Application::SetContentPath(ContentPath());
     Time::SetClock(_clock);
     Scenes::ActiveScene();
@@ -25,7 +36,7 @@ World::~World() {
     ResetAll();
     Time::SetClock(nullptr);
     std::error_code ignored;
-    if (!_dataPath.empty()) std::filesystem::remove_all(_dataPath, ignored);
+    if (_ownsDataPath && !_dataPath.empty()) std::filesystem::remove_all(_dataPath, ignored);
 }
 
 void World::Tick(double seconds) {

@@ -11,6 +11,8 @@ namespace platform::testing {
 class World {
 public:
     World();
+    // Uses an existing data folder and leaves it in place (a restart over the same progress).
+    explicit World(std::string dataPath);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -28,6 +30,7 @@ public:
 private:
     std::shared_ptr<ManualClock> _clock;
     std::string _dataPath;
+    bool _ownsDataPath = true;
 };
 
 }  // namespace platform::testing
