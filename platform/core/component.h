@@ -77,6 +77,9 @@ public:
     bool IsInvoking() const;
 
     bool HasStarted() const { return _started; }
+    // Per-frame calls the frame loop has learnt this behaviour does not need.
+    static constexpr std::uint8_t kSkipUpdate = 1, kSkipFixedUpdate = 2, kSkipLateUpdate = 4;
+    bool Skips(std::uint8_t call) const { return (_skip & call) != 0; }
     bool HasAwoken() const { return _awoken; }
 
 protected:
@@ -85,9 +88,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The base versions of the per-frame calls mark themselves as not needed, so the frame
+    // loop stops calling them; overrides never call them.
+    virtual void Update() { _skip |= kSkipUpdate; }
+    virtual void FixedUpdate() { _skip |= kSkipFixedUpdate; }
+    virtual void LateUpdate() { _skip |= kSkipLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -103,6 +108,7 @@ private:
     void CallEnable();
     void CallDisable();
 
+    std::uint8_t _skip = 0;
     bool _enabled = true;
     bool _awoken = false;
     bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet

@@ -90,8 +90,8 @@ void NullSlot(std::vector<T*>& list, T* item) {
     if (found != list.end()) *found = nullptr;
 }
 
-bool Runnable(const Behaviour* b) {
-    return b && b->HasStarted() && b->Enabled() && !b->IsDestroyRequested() &&
+bool Runnable(const Behaviour* b, std::uint8_t skipFlag) {
+    return b && !b->Skips(skipFlag) && b->HasStarted() && b->Enabled() && !b->IsDestroyRequested() &&
            b->GetSceneObject()->ActiveInHierarchy();
 }
 
@@ -239,7 +239,7 @@ void Runtime::RunFixedSteps() {
         time.inFixedStep = true;
         auto& list = State().behaviours;
         for (std::size_t i = 0; i < list.size(); ++i)
-            if (Runnable(list[i])) list[i]->FixedUpdate();
+            if (Runnable(list[i], Behaviour::kSkipFixedUpdate)) list[i]->FixedUpdate();
         RunHooks(FramePhase::FixedStep);
         time.inFixedStep = false;
     }
@@ -287,7 +287,7 @@ void Runtime::Tick() {
     {
         auto& list = State().behaviours;
         for (std::size_t i = 0; i < list.size(); ++i)
-            if (Runnable(list[i])) list[i]->Update();
+            if (Runnable(list[i], Behaviour::kSkipUpdate)) list[i]->Update();
     }
     RunInvokes();
     RunCoroutines(false);
@@ -295,7 +295,7 @@ void Runtime::Tick() {
     {
         auto& list = State().behaviours;
         for (std::size_t i = 0; i < list.size(); ++i)
-            if (Runnable(list[i])) list[i]->LateUpdate();
+            if (Runnable(list[i], Behaviour::kSkipLateUpdate)) list[i]->LateUpdate();
     }
     RunHooks(FramePhase::Render);
     RunCoroutines(true);
