@@ -149,7 +149,9 @@ int main(int argc, char** argv) {
         if (!options.headless) Log::Info("[station] No window backend is available; running headless in real time");
         RunRealTime();
     }
-    // Quitting saves: the quit path has run inside the loop; what is left is written here.
+    // Quitting saves: the quit path has run inside the loop; objects are destroyed next (some
+    // write preferences as they go), then the store is written and closed.
+    Runtime::Reset();
     Prefs::Close();
     ResetAll();
     return 0;

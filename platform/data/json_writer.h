@@ -18,6 +18,7 @@ class JsonWriter {
 public:
     explicit JsonWriter(bool pretty = false);
     ~JsonWriter();
+    // A moved-from writer may only be assigned to or destroyed.
     JsonWriter(JsonWriter&&) noexcept;
     JsonWriter& operator=(JsonWriter&&) noexcept;
 

@@ -30,6 +30,7 @@ struct KeyHash {
 using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
 
+// Only a file written by someone else holds numbers out of range; they saturate.
 float ToFloat(double value) {
     constexpr double max = std::numeric_limits<float>::max();
     if (std::isnan(value) || std::isinf(value)) return static_cast<float>(value);
