@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/core/log.h"
 
@@ -99,6 +100,24 @@ void RoundNumber(Number& n, int pos) {
         n.negative = false;
     }
     dig[i] = '\0';
+}
+
+// The value's digits rounded to `precision` significant digits (15 for doubles, 7 for floats,
+// which arrive widened exactly to double). The shortest round-trip digits of a normal double are
+// exact enough to round from: no midpoint of the coarser grid can lie strictly between them and the
+// value, so both round alike unless the shortest digits are such a midpoint themselves.
+void FromFloatingPointRounded(Number& n, double value, int precision) {
+    if (std::fabs(value) < std::numeric_limits<double>::min()) {
+        FromFloatingPoint(n, value, precision);  // subnormal (or zero): the shortcut's bound fails
+        return;
+    }
+    FromFloatingPoint(n, value, -1);
+    const int count = static_cast<int>(std::strlen(n.dig));
+    if (count <= precision) return;
+    if (count == precision + 1 && n.dig[precision] == '5')
+        FromFloatingPoint(n, value, precision);
+    else
+        RoundNumber(n, precision);
 }
 
 // Whether a group separator follows a digit that has `remaining` integer digits to its right.
@@ -326,8 +345,71 @@ size_t FindSection(std::string_view format, int section) {
     return 0;
 }
 
+// The common pictures ("0.#", "0.00", "#,##0.##", "00") take a shorter road than the general
+// interpreter below, with the same result: only '0', '#', '.' and ',' between placeholders.
+struct SimplePicture {
+    int minInteger = 0;   // '0's from the first one to the decimal point
+    int minFraction = 0;  // decimals up to the last '0'
+    int maxFraction = 0;  // decimal placeholders
+    bool grouping = false;
+};
+
+bool ParseSimplePicture(std::string_view format, SimplePicture& picture) {
+    int integerPlaceholders = 0;
+    int firstZero = -1;
+    bool inFraction = false;
+    char previous = '\0';
+    for (size_t i = 0; i < format.size(); ++i) {
+        const char ch = format[i];
+        if (ch == '0' || ch == '#') {
+            if (inFraction) {
+                ++picture.maxFraction;
+                if (ch == '0') picture.minFraction = picture.maxFraction;
+            } else {
+                if (ch == '0' && firstZero < 0) firstZero = integerPlaceholders;
+                ++integerPlaceholders;
+            }
+        } else if (ch == '.' && !inFraction) {
+            inFraction = true;
+        } else if (ch == ',' && !inFraction && (previous == '0' || previous == '#') && i + 1 < format.size() &&
+                   (format[i + 1] == '0' || format[i + 1] == '#')) {
+            picture.grouping = true;
+        } else {
+            return false;
+        }
+        previous = ch;
+    }
+    if (integerPlaceholders + picture.maxFraction == 0) return false;
+    picture.minInteger = firstZero < 0 ? 0 : integerPlaceholders - firstZero;
+    return true;
+}
+
+void AppendSimplePicture(std::string& out, Number& n, const SimplePicture& picture, const NumberFormatInfo& info) {
+    if (n.dig[0] != '\0') RoundNumber(n, n.scale + picture.maxFraction);
+    if (n.negative) out += info.negativeSign;
+    const int count = static_cast<int>(std::strlen(n.dig));
+    auto digitAt = [&](int index) { return index < 0 ? '0' : index < count ? n.dig[index] : '\0'; };
+    const bool grouping = picture.grouping && !info.groupSeparator.empty();
+    for (int position = std::max(n.scale, picture.minInteger); position > 0; --position) {
+        const char digit = digitAt(n.scale - position);
+        out += digit != '\0' ? digit : '0';
+        if (grouping && IsGroupBoundary(info.groupSizes, position - 1)) out += info.groupSeparator;
+    }
+    if (picture.minFraction == 0 && count <= n.scale) return;  // no decimals to write
+    out += info.decimalSeparator;
+    for (int j = 0; j < picture.maxFraction; ++j) {
+        const char digit = digitAt(n.scale + j);
+        if (digit == '\0' && j >= picture.minFraction) break;
+        out += digit != '\0' ? digit : '0';
+    }
+}
+
 // Custom formats, digit placement as .NET's picture formatting does it.
 void AppendCustom(std::string& out, Number& n, std::string_view format, const NumberFormatInfo& info) {
+    if (SimplePicture picture; ParseSimplePicture(format, picture)) {
+        AppendSimplePicture(out, n, picture, info);
+        return;
+    }
     size_t section = FindSection(format, n.dig[0] == '\0' ? 2 : n.negative ? 1 : 0);
     int digitCount, decimalPos, firstDigit, lastDigit, scaleAdjust;
     bool thousandSeps, scientific;
@@ -540,7 +622,7 @@ void AppendFloatingPoint(std::string& out, F value, std::string_view format, con
     char letter = 0;
     int precision = -1;
     if (!ParseStandardFormat(format, letter, precision)) {
-        FromFloatingPoint(n, value, precisionDigits);
+        FromFloatingPointRounded(n, static_cast<double>(value), precisionDigits);
         AppendCustom(out, n, format, info);
         return;
     }
@@ -559,10 +641,11 @@ void AppendFloatingPoint(std::string& out, F value, std::string_view format, con
     }
     // Precisions beyond the type's own digits come from the round-trip digit count.
     const int roundTripDigits = precisionDigits == kDoublePrecision ? 17 : 9;
-    int digits = precisionDigits;
-    if ((letter == 'E' || letter == 'e') && precision >= precisionDigits) digits = roundTripDigits;
-    if ((letter == 'G' || letter == 'g') && precision > precisionDigits) digits = roundTripDigits;
-    FromFloatingPoint(n, value, digits);
+    if (((letter == 'E' || letter == 'e') && precision >= precisionDigits) ||
+        ((letter == 'G' || letter == 'g') && precision > precisionDigits))
+        FromFloatingPoint(n, value, roundTripDigits);
+    else
+        FromFloatingPointRounded(n, static_cast<double>(value), precisionDigits);
     if (!AppendStandard(out, n, letter, precision, info)) {
         LogBadFormat(format);
         AppendFloatingPoint(out, value, {}, culture, precisionDigits);

@@ -17,10 +17,13 @@ concept NumericInteger = std::integral<T> && !std::same_as<T, bool> && !std::sam
 
 // .NET-compatible number formatting. Standard formats: "G"/"Gn", "R", "Fn", "Nn", "Dn" (integers),
 // "Xn"/"xn" (integers), "En"/"en", "Pn", "Cn"; anything else is a custom format ("0.#", "#,##0.00",
-// "0.0;(0.0);zero", "0%", quoted literals, \ escapes). Doubles in every format but "R" and the
-// default are first rounded to 15 significant digits (floats to 7), then half away from zero at
-// the requested digit. The default format gives the shortest text that reads back the same value.
-// A malformed format ("D" on a double, a precision above 999999999) is logged and writes nothing.
+// "0.0;(0.0);zero", "0%", quoted literals, \ escapes). Doubles in the other formats are first
+// rounded to 15 significant digits (floats to 7; 17 and 9 where "Gn" or "En" asks for more), then
+// half away from zero at the requested digit; a value that rounds to zero, and negative zero,
+// print without a sign.
+// The default format ("", "G", "R") gives the shortest text that reads back the same value.
+// Where .NET throws (an unknown letter, "D" or "X" on a floating-point value, "R" on an integer)
+// and for precisions above 999, the error is logged and the value written in the default format.
 void AppendNumber(std::string& out, double value, std::string_view format = {},
                   const Culture& culture = Culture::Current());
 void AppendNumber(std::string& out, float value, std::string_view format = {},
