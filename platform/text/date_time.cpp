@@ -89,14 +89,16 @@ ZoneOffset OffsetAtUtc(int64_t utcTicks) {
 
 // The offset in force at a local wall-clock time. The offsets a day either side are the
 // candidates; one that maps back onto itself is in force. When both do (the hour that repeats
-// as clocks go back) or neither does (the hour skipped as they go forward), standard time wins.
-int64_t OffsetAtLocal(int64_t localTicks) {
+// as clocks go back) the first reading takes the earlier offset if asked, else standard time
+// wins, as it does when neither does (the hour skipped as clocks go forward).
+int64_t OffsetAtLocal(int64_t localTicks, bool firstReading) {
     ZoneOffset before = OffsetAtUtc(localTicks - kTicksPerDay);
     ZoneOffset after = OffsetAtUtc(localTicks + kTicksPerDay);
     if (before.ticks == after.ticks) return before.ticks;
     bool beforeHolds = OffsetAtUtc(localTicks - before.ticks).ticks == before.ticks;
     bool afterHolds = OffsetAtUtc(localTicks - after.ticks).ticks == after.ticks;
     if (beforeHolds != afterHolds) return beforeHolds ? before.ticks : after.ticks;
+    if (beforeHolds && firstReading) return before.ticks;
     if (before.daylight != after.daylight) return before.daylight ? after.ticks : before.ticks;
     return after.ticks;
 }
@@ -220,13 +222,13 @@ bool FormatCustom(DateTime value, std::string_view format, const DateTimeFormatI
                 break;
             case 'z':
                 count = detail::RepeatCount(format, i);
-                AppendOffset(out, value.Kind() == DateTimeKind::Utc ? 0 : OffsetAtLocal(ticks), count);
+                AppendOffset(out, value.UtcOffset().Ticks(), count);
                 break;
             case 'K':
                 if (value.Kind() == DateTimeKind::Utc)
                     out += 'Z';
                 else if (value.Kind() == DateTimeKind::Local)
-                    AppendOffset(out, OffsetAtLocal(ticks), 3);
+                    AppendOffset(out, value.UtcOffset().Ticks(), 3);
                 break;
             case ':': out += info.timeSeparator; break;
             case '/': out += info.dateSeparator; break;
@@ -326,11 +328,15 @@ public:
         _pos += word.size();
         return true;
     }
-    // minDigits..maxDigits decimal digits; the digits after maxDigits are left in place.
+    // minDigits..maxDigits decimal digits; the digits after maxDigits are left in place. Values
+    // past nine digits, wrong for every field, stop growing.
     bool Digits(size_t minDigits, size_t maxDigits, int& value) {
         size_t start = _pos;
         int64_t v = 0;
-        while (_pos - start < maxDigits && IsDigit(Peek())) v = v * 10 + (_s[_pos++] - '0');
+        while (_pos - start < maxDigits && IsDigit(Peek())) {
+            int digit = _s[_pos++] - '0';
+            if (v < 1000000000) v = v * 10 + digit;
+        }
         if (_pos - start < minDigits) {
             _pos = start;
             return false;
@@ -400,8 +406,10 @@ bool ReadMark(Cursor& c, const DateTimeFormatInfo& info, bool abbreviated, Field
 
 bool ReadEra(Cursor& c) { return c.MatchIgnoreCase("A.D.") || c.MatchIgnoreCase("AD"); }
 
+enum class PatternResult { Match, Mismatch, Malformed };
+
 // Reads text against a custom pattern, as .NET's ParseExact does.
-bool ParseByPattern(Cursor& c, std::string_view format, const DateTimeFormatInfo& info, DateTimeStyles styles,
+PatternResult ParseByPattern(Cursor& c, std::string_view format, const DateTimeFormatInfo& info, DateTimeStyles styles,
                     Fields& f) {
     bool innerWhite = HasStyle(styles, DateTimeStyles::AllowInnerWhite);
     size_t i = 0;
@@ -413,56 +421,56 @@ bool ParseByPattern(Cursor& c, std::string_view format, const DateTimeFormatInfo
         switch (ch) {
             case 'y':
                 count = detail::RepeatCount(format, i);
-                if (!c.Digits(count == 1 ? 1 : count, count == 1 ? 2 : count, value)) return false;
+                if (!c.Digits(count == 1 ? 1 : count, count == 1 ? 2 : count, value)) return PatternResult::Mismatch;
                 if (count <= 2) {
                     value = FourDigitYear(value);
                 }
-                if (!SetOnce(f.year, value)) return false;
+                if (!SetOnce(f.year, value)) return PatternResult::Mismatch;
                 break;
             case 'M':
                 count = detail::RepeatCount(format, i);
                 if (count <= 2) {
-                    if (!c.Digits(count, 2, value)) return false;
+                    if (!c.Digits(count, 2, value)) return PatternResult::Mismatch;
                 } else {
                     const auto& names = count == 3 ? info.abbreviatedMonthNames : info.monthNames;
                     value = c.MatchName(names.data(), names.size(), false) + 1;
-                    if (value == 0) return false;
+                    if (value == 0) return PatternResult::Mismatch;
                 }
-                if (!SetOnce(f.month, value)) return false;
+                if (!SetOnce(f.month, value)) return PatternResult::Mismatch;
                 break;
             case 'd':
                 count = detail::RepeatCount(format, i);
                 if (count <= 2) {
-                    if (!c.Digits(count, 2, value) || !SetOnce(f.day, value)) return false;
+                    if (!c.Digits(count, 2, value) || !SetOnce(f.day, value)) return PatternResult::Mismatch;
                 } else {
                     const auto& names = count == 3 ? info.abbreviatedDayNames : info.dayNames;
                     value = c.MatchName(names.data(), names.size(), false);
-                    if (value < 0 || !SetOnce(f.dayOfWeek, value)) return false;
+                    if (value < 0 || !SetOnce(f.dayOfWeek, value)) return PatternResult::Mismatch;
                 }
                 break;
             case 'g':
                 count = detail::RepeatCount(format, i);
-                if (!ReadEra(c)) return false;
+                if (!ReadEra(c)) return PatternResult::Mismatch;
                 break;
             case 'h':
             case 'H':
             case 'm':
             case 's': {
                 count = detail::RepeatCount(format, i);
-                if (!c.Digits(count == 1 ? 1 : 2, 2, value)) return false;
+                if (!c.Digits(count == 1 ? 1 : 2, 2, value)) return PatternResult::Mismatch;
                 int& field = ch == 'm' ? f.minute : ch == 's' ? f.second : f.hour;
-                if (!SetOnce(field, value)) return false;
+                if (!SetOnce(field, value)) return PatternResult::Mismatch;
                 if (ch == 'h') f.hour12 = true;
                 break;
             }
             case 'f':
             case 'F': {
                 count = detail::RepeatCount(format, i);
-                if (count > 7) return false;
+                if (count > 7) return PatternResult::Malformed;
                 size_t start = c.Position();
                 c.Digits(0, count, value);
                 size_t digits = c.Position() - start;
-                if (ch == 'f' && digits < count) return false;
+                if (ch == 'f' && digits < count) return PatternResult::Mismatch;
                 int64_t fraction = value;
                 for (size_t k = digits; k < 7; ++k) fraction *= 10;
                 if (digits > 0) f.fraction = fraction;
@@ -470,76 +478,77 @@ bool ParseByPattern(Cursor& c, std::string_view format, const DateTimeFormatInfo
             }
             case 't':
                 count = detail::RepeatCount(format, i);
-                if (!ReadMark(c, info, count == 1, f)) return false;
+                if (!ReadMark(c, info, count == 1, f)) return PatternResult::Mismatch;
                 break;
             case 'z': {
                 count = detail::RepeatCount(format, i);
                 int64_t offset = 0;
-                if (!ReadOffset(c, count, offset) || !SetZone(f, offset, false)) return false;
+                if (!ReadOffset(c, count, offset) || !SetZone(f, offset, false)) return PatternResult::Mismatch;
                 break;
             }
             case 'K':
                 if (c.Match('Z')) {
-                    if (!SetZone(f, 0, true)) return false;
+                    if (!SetZone(f, 0, true)) return PatternResult::Mismatch;
                 } else if (c.Peek() == '+' || c.Peek() == '-') {
                     int64_t offset = 0;
-                    if (!ReadOffset(c, 3, offset) || !SetZone(f, offset, false)) return false;
+                    if (!ReadOffset(c, 3, offset) || !SetZone(f, offset, false)) return PatternResult::Mismatch;
                 }
                 break;
             case 'Z':
                 // An unquoted Z stands for a zone name.
-                if (!(c.Match("GMT") || c.Match('Z')) || !SetZone(f, 0, true)) return false;
+                if (!(c.Match("GMT") || c.Match('Z')) || !SetZone(f, 0, true)) return PatternResult::Mismatch;
                 break;
             case ':':
-                if (!c.Match(':') && !c.Match(info.timeSeparator)) return false;
+                if (!c.Match(':') && !c.Match(info.timeSeparator)) return PatternResult::Mismatch;
                 break;
             case '/':
-                if (!c.Match(info.dateSeparator)) return false;
+                if (!c.Match(info.dateSeparator)) return PatternResult::Mismatch;
                 break;
             case '\'':
             case '"': {
                 size_t next = i;
                 std::string literal;
-                if (!detail::ReadQuoted(format, next, literal)) return false;
+                if (!detail::ReadQuoted(format, next, literal)) return PatternResult::Malformed;
                 count = next - i;
                 for (char lc : literal) {
                     if (lc == ' ' && innerWhite)
                         c.SkipWhite();
                     else if (!c.Match(lc))
-                        return false;
+                        return PatternResult::Mismatch;
                 }
                 break;
             }
             case '%':
                 // The next letter stands alone as a custom format: just read it next.
-                if (i + 1 >= format.size() || format[i + 1] == '%') return false;
+                if (i + 1 >= format.size() || format[i + 1] == '%') return PatternResult::Malformed;
                 break;
             case '\\':
-                if (i + 1 >= format.size() || !c.Match(format[i + 1])) return false;
+                if (i + 1 >= format.size()) return PatternResult::Malformed;
+                if (!c.Match(format[i + 1])) return PatternResult::Mismatch;
                 count = 2;
                 break;
             case '.':
                 if (!c.Match('.')) {
                     // ".FFF" without the dot in the text: the fraction is absent.
-                    if (i + 1 >= format.size() || format[i + 1] != 'F') return false;
+                    if (i + 1 >= format.size() || format[i + 1] != 'F') return PatternResult::Mismatch;
                     count = 1 + detail::RepeatCount(format, i + 1);
                 }
                 break;
             default:
                 if (ch == ' ') {
-                    if (!innerWhite && !c.Match(' ')) return false;
+                    if (!innerWhite && !c.Match(' ')) return PatternResult::Mismatch;
                 } else if (format.substr(i).starts_with("GMT")) {
                     // An unquoted GMT marks universal time.
-                    if (!c.Match("GMT") || !SetZone(f, 0, false)) return false;
+                    if (!c.Match("GMT") || !SetZone(f, 0, false)) return PatternResult::Mismatch;
                     count = 3;
                 } else if (!c.Match(ch)) {
-                    return false;
+                    return PatternResult::Mismatch;
                 }
                 break;
         }
         i += count;
     }
-    return true;
+    return PatternResult::Match;
 }
 
 // The order of day, month and year in a short date pattern, as "MDY", "DMY" or "YMD".
@@ -808,6 +817,7 @@ bool ValidStyles(DateTimeStyles styles, const char* operation) {
 
 // Defaults for what the text left out, the clock and weekday checks, then the zone, as .NET does.
 bool Finish(Fields f, DateTimeStyles styles, DateTime& result) {
+    if (f.offset < -kMaxOffsetTicks || f.offset > kMaxOffsetTicks) return false;
     if (f.year == -1 || f.month == -1 || f.day == -1) {
         DateTime now = f.zoneUsed ? DateTime::UtcNow().AddTicks(f.offset)
                        : HasStyle(styles, DateTimeStyles::AssumeUniversal) ? DateTime::UtcNow()
@@ -848,7 +858,6 @@ bool Finish(Fields f, DateTimeStyles styles, DateTime& result) {
     if (ticks > DateTime::MaxTicks) return false;
     if (f.dayOfWeek != -1 && f.dayOfWeek != WeekdayOf(ticks)) return false;
 
-    if (f.offset < -kMaxOffsetTicks || f.offset > kMaxOffsetTicks) return false;
     bool toUniversal = HasStyle(styles, DateTimeStyles::AdjustToUniversal);
     if (!f.zoneUsed) {
         if (HasStyle(styles, DateTimeStyles::AssumeLocal)) {
@@ -857,7 +866,7 @@ bool Finish(Fields f, DateTimeStyles styles, DateTime& result) {
                 return true;
             }
             f.zoneUsed = true;
-            f.offset = OffsetAtLocal(ticks);
+            f.offset = OffsetAtLocal(ticks, false);
         } else if (HasStyle(styles, DateTimeStyles::AssumeUniversal)) {
             if (toUniversal) {
                 result = DateTime(ticks, DateTimeKind::Utc);
@@ -882,7 +891,7 @@ bool Finish(Fields f, DateTimeStyles styles, DateTime& result) {
     }
     int64_t local = utc + OffsetAtUtc(utc).ticks;
     if (local < 0 || local > DateTime::MaxTicks) return false;
-    result = DateTime(local, DateTimeKind::Local);
+    result = DateTime(utc, DateTimeKind::Utc).ToLocalTime();
     return true;
 }
 
@@ -898,16 +907,17 @@ DateTime OutOfRange(const char* operation, bool upward, DateTimeKind kind) {
     return DateTime(upward ? DateTime::MaxTicks : 0, kind);
 }
 
-DateTime ShiftMonths(DateTime value, int64_t months, const char* operation) {
-    if (months < -120000 || months > 120000) return OutOfRange(operation, months > 0, value.Kind());
-    CivilDate date = SplitDate(value.Ticks());
+// The ticks months later, the day clamped to the end of the month; nothing beyond the range.
+std::optional<int64_t> ShiftMonths(int64_t ticks, int64_t months) {
+    if (months < -120000 || months > 120000) return std::nullopt;
+    CivilDate date = SplitDate(ticks);
     int64_t index = static_cast<int64_t>(date.year) * 12 + (date.month - 1) + months;
     int64_t year = index >= 0 ? index / 12 : (index - 11) / 12;
     int month = static_cast<int>(index - year * 12) + 1;
-    if (year < 1 || year > 9999) return OutOfRange(operation, months > 0, value.Kind());
+    if (year < 1 || year > 9999) return std::nullopt;
     int y = static_cast<int>(year);
     int day = std::min(date.day, DateTime::DaysInMonth(y, month));
-    return DateTime(*DateToTicks(y, month, day) + value.Ticks() % kTicksPerDay, value.Kind());
+    return *DateToTicks(y, month, day) + ticks % kTicksPerDay;
 }
 
 }  // namespace
@@ -968,10 +978,7 @@ int DateTime::DaysInMonth(int year, int month) {
     return days[month] - days[month - 1];
 }
 
-DateTime DateTime::SpecifyKind(DateTime value, DateTimeKind kind) {
-    value._kind = kind;
-    return value;
-}
+DateTime DateTime::SpecifyKind(DateTime value, DateTimeKind kind) { return DateTime(value._ticks, kind, false); }
 
 int DateTime::Year() const { return SplitDate(_ticks).year; }
 int DateTime::Month() const { return SplitDate(_ticks).month; }
@@ -982,14 +989,14 @@ int DateTime::Minute() const { return static_cast<int>(_ticks / TimeSpan::TicksP
 int DateTime::Second() const { return static_cast<int>(_ticks / TimeSpan::TicksPerSecond % 60); }
 int DateTime::Millisecond() const { return static_cast<int>(_ticks / TimeSpan::TicksPerMillisecond % 1000); }
 DayOfWeek DateTime::DayOfWeek() const { return static_cast<text::DayOfWeek>(WeekdayOf(_ticks)); }
-DateTime DateTime::Date() const { return DateTime(_ticks - _ticks % kTicksPerDay, _kind); }
+DateTime DateTime::Date() const { return DateTime(_ticks - _ticks % kTicksPerDay, _kind, _firstReading); }
 TimeSpan DateTime::TimeOfDay() const { return TimeSpan(_ticks % kTicksPerDay); }
 
 DateTime DateTime::AddTicks(int64_t ticks) const {
     int64_t result = 0;
     if (__builtin_add_overflow(_ticks, ticks, &result) || result < 0 || result > MaxTicks)
         return OutOfRange("AddTicks", ticks > 0, _kind);
-    return DateTime(result, _kind);
+    return DateTime(result, _kind, _firstReading);
 }
 
 DateTime DateTime::Add(TimeSpan value) const { return AddTicks(value.Ticks()); }
@@ -1005,22 +1012,37 @@ DateTime DateTime::AddSeconds(double value) const { return Add(TimeSpan::FromSec
 DateTime DateTime::AddMinutes(double value) const { return Add(TimeSpan::FromMinutes(value)); }
 DateTime DateTime::AddHours(double value) const { return Add(TimeSpan::FromHours(value)); }
 DateTime DateTime::AddDays(double value) const { return Add(TimeSpan::FromDays(value)); }
-DateTime DateTime::AddMonths(int months) const { return ShiftMonths(*this, months, "AddMonths"); }
+DateTime DateTime::AddMonths(int months) const {
+    std::optional<int64_t> ticks = ShiftMonths(_ticks, months);
+    if (!ticks) return OutOfRange("AddMonths", months > 0, _kind);
+    return DateTime(*ticks, _kind, _firstReading);
+}
 
 DateTime DateTime::AddYears(int years) const {
-    if (years < -10000 || years > 10000) return OutOfRange("AddYears", years > 0, _kind);
-    return ShiftMonths(*this, static_cast<int64_t>(years) * 12, "AddYears");
+    // Years beyond +-10000 are out of range whatever the start; the bound keeps *12 small.
+    std::optional<int64_t> ticks =
+        years < -10000 || years > 10000 ? std::nullopt : ShiftMonths(_ticks, static_cast<int64_t>(years) * 12);
+    if (!ticks) return OutOfRange("AddYears", years > 0, _kind);
+    return DateTime(*ticks, _kind, _firstReading);
 }
 
 // Zone conversions clamp at the ends of the range silently, as .NET's do.
 DateTime DateTime::ToLocalTime() const {
     if (_kind == DateTimeKind::Local) return *this;
-    return DateTime(ClampTicks(_ticks + OffsetAtUtc(_ticks).ticks), DateTimeKind::Local);
+    int64_t offset = OffsetAtUtc(_ticks).ticks;
+    int64_t local = _ticks + offset;
+    if (local != ClampTicks(local)) return DateTime(ClampTicks(local), DateTimeKind::Local);
+    // Standard time is what a repeated hour reads as by default; remember when this is the other.
+    return DateTime(local, DateTimeKind::Local, OffsetAtLocal(local, false) != offset);
 }
 
 DateTime DateTime::ToUniversalTime() const {
     if (_kind == DateTimeKind::Utc) return *this;
-    return DateTime(ClampTicks(_ticks - OffsetAtLocal(_ticks)), DateTimeKind::Utc);
+    return DateTime(ClampTicks(_ticks - UtcOffset().Ticks()), DateTimeKind::Utc);
+}
+
+TimeSpan DateTime::UtcOffset() const {
+    return TimeSpan(_kind == DateTimeKind::Utc ? 0 : OffsetAtLocal(_ticks, _firstReading));
 }
 
 std::string DateTime::ToString(std::string_view format, const Culture& culture) const {
@@ -1071,8 +1093,12 @@ bool DateTime::TryParseExact(std::string_view text, std::string_view format, con
     bool leading = HasStyle(styles, DateTimeStyles::AllowLeadingWhite);
     bool trailing = HasStyle(styles, DateTimeStyles::AllowTrailingWhite);
     Cursor c(TrimWhite(text, leading, trailing));
-    if (!ParseByPattern(c, TrimWhite(format, leading, trailing), *info, styles, f) || !c.AtEnd()) return false;
-    return Finish(f, styles, result);
+    PatternResult read = ParseByPattern(c, TrimWhite(format, leading, trailing), *info, styles, f);
+    if (read == PatternResult::Malformed) {
+        Log::Error("[DateTime] TryParseExact: invalid format \"" + std::string(format) + "\"");
+        return false;
+    }
+    return read == PatternResult::Match && c.AtEnd() && Finish(f, styles, result);
 }
 
 }  // namespace platform::text

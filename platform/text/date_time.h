@@ -90,12 +90,16 @@ public:
     TimeSpan Subtract(DateTime other) const { return TimeSpan(_ticks - other._ticks); }
     DateTime Subtract(TimeSpan value) const;
 
-    // Utc and Unspecified are read as universal time; a Local value is returned unchanged.
+    // Utc and Unspecified are read as universal time; a Local value is returned unchanged. The
+    // result remembers whether it is the first reading of a local hour that repeats (clocks
+    // going back), as .NET's does, and keeps that through arithmetic.
     DateTime ToLocalTime() const;
     // Local and Unspecified are read as local time; a Utc value is returned unchanged. A local
-    // time that occurs twice (clocks going back) is read as standard time, one that never occurs
-    // (clocks going forward) with the standard offset.
+    // time that occurs twice is read as standard time unless it is remembered as the first
+    // reading; one that never occurs (clocks going forward) is read with the standard offset.
     DateTime ToUniversalTime() const;
+    // Zero for a Utc value; for the others the system zone's offset in force at this local time.
+    TimeSpan UtcOffset() const;
 
     DateTime operator+(TimeSpan value) const { return Add(value); }
     DateTime operator-(TimeSpan value) const { return Subtract(value); }
@@ -130,8 +134,12 @@ public:
                               DateTimeStyles styles, DateTime& result);
 
 private:
+    constexpr DateTime(int64_t ticks, DateTimeKind kind, bool firstReading)
+        : _ticks(ticks), _kind(kind), _firstReading(firstReading) {}
+
     int64_t _ticks = 0;
     DateTimeKind _kind = DateTimeKind::Unspecified;
+    bool _firstReading = false;
 };
 
 }  // namespace platform::text
