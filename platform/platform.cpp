@@ -2,8 +2,11 @@
 
 #include "platform/core/application.h"
 #include "platform/core/log.h"
+#include "platform/core/resources.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/core/types.h"
 #include "platform/net/web_request.h"
 #include "platform/prefs/prefs.h"
 
@@ -14,6 +17,33 @@ void RegisterTypes() {
     if (done) return;
     done = true;
     Runtime::AddFrameHook(FramePhase::Animate, [] { WebRequest::PollAll(); });
+
+    Types::Class<Object>("platform.Object");
+    Types::Class<SceneObject, Object>("platform.SceneObject");
+    Types::Class<Component, Object>("platform.Component");
+    Types::Class<Behaviour, Component>("platform.Behaviour")
+        .Property("enabled", &Behaviour::Enabled, &Behaviour::SetEnabled);
+    Types::Class<Transform, Component>("platform.Transform")
+        .Property("localPosition", &Transform::LocalPosition, &Transform::SetLocalPosition)
+        .Property("localRotation", &Transform::LocalRotation, &Transform::SetLocalRotation)
+        .Property("localScale", &Transform::LocalScale, &Transform::SetLocalScale);
+    Types::Class<Asset, Object>("platform.Asset");
+    Types::Class<Texture2D, Asset>("platform.Texture2D");
+    EnumNames<LoadSceneMode>::Register({{"Single", LoadSceneMode::Single}, {"Additive", LoadSceneMode::Additive}});
+    EnumNames<LogType>::Register({{"Error", LogType::Error},
+                                  {"Assert", LogType::Assert},
+                                  {"Warning", LogType::Warning},
+                                  {"Log", LogType::Log},
+                                  {"Exception", LogType::Exception}});
+    EnumNames<RuntimePlatform>::Register({{"LinuxPlayer", RuntimePlatform::LinuxPlayer},
+                                          {"Android", RuntimePlatform::Android},
+                                          {"IPhonePlayer", RuntimePlatform::IPhonePlayer},
+                                          {"WindowsPlayer", RuntimePlatform::WindowsPlayer},
+                                          {"OSXPlayer", RuntimePlatform::OSXPlayer},
+                                          {"WebGLPlayer", RuntimePlatform::WebGLPlayer},
+                                          {"LinuxEditor", RuntimePlatform::LinuxEditor}});
+    Scenes::InstallLoading();
+    Runtime::AddResetHook(Resources::Reset);
 }
 
 void ResetAll() {

@@ -1,15 +1,34 @@
 #include "platform/core/scene.h"
 
 #include <algorithm>
+#include <deque>
+#include <filesystem>
 #include <limits>
+#include <optional>
 
+#include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
+#include "platform/data/scene_file.h"
+#include "platform/text/number_format.h"
 
 namespace platform {
 namespace {
+
+// A requested load (or unload) waiting for its frame.
+struct PendingLoad {
+    std::shared_ptr<AsyncOperation> operation;  // null for LoadScene
+    std::string name;
+    int buildIndex = -1;
+    LoadSceneMode mode = LoadSceneMode::Single;
+    int unloadHandle = 0;  // set for an unload
+    int requestFrame = 0;
+    bool prepared = false;
+    bool readable = true;  // false: the file is malformed and nothing loads
+    std::optional<data::SceneFile> file;
+};
 
 struct ScenesState {
     std::vector<std::unique_ptr<Scene>> scenes;
@@ -19,6 +38,9 @@ struct ScenesState {
     Event<Scene*, LoadSceneMode> sceneLoaded;
     Event<Scene*> sceneUnloaded;
     Event<Scene*, Scene*> activeSceneChanged;
+    std::optional<std::vector<std::string>> buildList;
+    std::vector<PendingLoad> loads;         // LoadScene: at the start of the next frame
+    std::deque<PendingLoad> asyncLoads;     // in request order
 };
 
 ScenesState& State() {
@@ -122,8 +144,10 @@ bool Scenes::UnloadScene(Scene* scene) {
     }
     std::unique_ptr<Scene> owned = std::move(*it);
     state.scenes.erase(it);
-    owned.reset();
+    // Its objects go first; the scene itself stays valid for the handlers.
+    while (!owned->_roots.empty()) Object::DestroyImmediate(owned->_roots.back());
     state.sceneUnloaded.Raise(scene);
+    owned.reset();
     return true;
 }
 
@@ -199,6 +223,187 @@ void Scenes::Reset() {
     state.sceneLoaded.Clear();
     state.sceneUnloaded.Clear();
     state.activeSceneChanged.Clear();
+    state.buildList.reset();
+    state.loads.clear();
+    state.asyncLoads.clear();
+}
+
+namespace {
+
+// Reads the scene's file; a build-list name without a file is an empty scene.
+void Prepare(PendingLoad& load) {
+    load.prepared = true;
+    const std::string path = Application::ContentPath() + "/scenes/" + load.name + ".json";
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        Log::Info("[Scenes] LoadScene: scene '" + load.name + "' has no file; it is empty");
+        return;
+    }
+    load.file = data::SceneFile::Read(path, data::FileKind::Scene, "scenes/" + load.name + ".json");
+    load.readable = load.file.has_value();
+}
+
+void Apply(PendingLoad& load) {
+    if (!load.prepared) Prepare(load);
+    if (!load.readable) return;
+    auto& state = State();
+    Scene* previous = state.active;
+    Scene* scene = nullptr;
+    {
+        CreationBatch batch;
+        scene = Scenes::CreateScene(load.name, load.buildIndex);
+        if (load.file) load.file->BuildScene(*scene);
+        // Active before Awake, so that objects made there land in the new scene.
+        if (load.mode == LoadSceneMode::Single) state.active = scene;
+    }
+    if (load.mode == LoadSceneMode::Single) {
+        if (previous != scene) state.activeSceneChanged.Raise(previous, scene);
+        std::vector<Scene*> others;
+        for (Scene* s : state.loaded)
+            if (s != scene) others.push_back(s);
+        for (Scene* s : others) Scenes::UnloadScene(s);
+    }
+    state.sceneLoaded.Raise(scene, load.mode);
+}
+
+void RunLoads() {
+    std::vector<PendingLoad> loads;
+    loads.swap(State().loads);
+    for (PendingLoad& load : loads) Apply(load);
+}
+
+}  // namespace
+
+void Scenes::RunAsyncLoads() {
+    auto& queue = State().asyncLoads;
+    while (!queue.empty()) {
+        PendingLoad& head = queue.front();
+        if (Time::FrameCount() <= head.requestFrame) break;
+        if (!head.unloadHandle) {
+            if (!head.prepared) {
+                Prepare(head);
+                head.operation->_progress = 0.9f;
+            }
+            if (!head.operation->AllowSceneActivation()) break;
+        }
+        PendingLoad load = std::move(head);
+        queue.pop_front();
+        if (!load.unloadHandle) {
+            Apply(load);
+        } else {
+            for (Scene* s : State().loaded)
+                if (s->Handle() == load.unloadHandle) {
+                    UnloadScene(s);
+                    break;
+                }
+        }
+        load.operation->_progress = 1.0f;
+        load.operation->_done = true;
+        load.operation->_completed.Raise(*load.operation);
+    }
+}
+
+namespace {
+
+int BuildIndexOf(const std::string& name) {
+    const auto& list = Scenes::BuildList();
+    auto it = std::find(list.begin(), list.end(), name);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+const std::string* BuildName(int buildIndex, const char* operation) {
+    const auto& list = Scenes::BuildList();
+    if (buildIndex >= 0 && buildIndex < static_cast<int>(list.size())) return &list[static_cast<std::size_t>(buildIndex)];
+    Log::Error(std::string("[Scenes] ") + operation + ": build index " + text::ToString(buildIndex) +
+               " is not in the build list");
+    return nullptr;
+}
+
+// A load request for a build-list name, or none (logged).
+std::optional<PendingLoad> Request(const std::string& name, LoadSceneMode mode, const char* operation) {
+    const int index = BuildIndexOf(name);
+    if (index < 0) {
+        Log::Error(std::string("[Scenes] ") + operation + ": scene '" + name + "' is not in the build list");
+        return std::nullopt;
+    }
+    PendingLoad load;
+    load.name = name;
+    load.buildIndex = index;
+    load.mode = mode;
+    load.requestFrame = Time::FrameCount();
+    return load;
+}
+
+}  // namespace
+
+const std::vector<std::string>& Scenes::BuildList() {
+    auto& state = State();
+    if (!state.buildList) {
+        auto list = data::ReadBuildList(Application::ContentPath() + "/scenes/scenes.json");
+        state.buildList = list ? std::move(*list) : std::vector<std::string>{};
+    }
+    return *state.buildList;
+}
+
+int Scenes::SceneCountInBuildSettings() { return static_cast<int>(BuildList().size()); }
+
+bool Scenes::CanLoadScene(const std::string& name) { return BuildIndexOf(name) >= 0; }
+
+bool Scenes::LoadScene(const std::string& name, LoadSceneMode mode) {
+    std::optional<PendingLoad> load = Request(name, mode, "LoadScene");
+    if (!load) return false;
+    State().loads.push_back(std::move(*load));
+    return true;
+}
+
+bool Scenes::LoadScene(int buildIndex, LoadSceneMode mode) {
+    const std::string* name = BuildName(buildIndex, "LoadScene");
+    return name && LoadScene(*name, mode);
+}
+
+std::shared_ptr<AsyncOperation> Scenes::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    std::optional<PendingLoad> load = Request(name, mode, "LoadSceneAsync");
+    if (!load) return nullptr;
+    load->operation = std::make_shared<AsyncOperation>();
+    State().asyncLoads.push_back(std::move(*load));
+    return State().asyncLoads.back().operation;
+}
+
+std::shared_ptr<AsyncOperation> Scenes::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+    const std::string* name = BuildName(buildIndex, "LoadSceneAsync");
+    return name ? LoadSceneAsync(*name, mode) : nullptr;
+}
+
+std::shared_ptr<AsyncOperation> Scenes::UnloadSceneAsync(Scene* scene) {
+    auto& state = State();
+    if (!scene || std::find(state.loaded.begin(), state.loaded.end(), scene) == state.loaded.end()) {
+        Log::Error("[Scenes] UnloadSceneAsync: the scene is not loaded");
+        return nullptr;
+    }
+    if (state.loaded.size() == 1) {
+        Log::Error("[Scenes] UnloadSceneAsync: the last loaded scene cannot be unloaded");
+        return nullptr;
+    }
+    PendingLoad unload;
+    unload.operation = std::make_shared<AsyncOperation>();
+    unload.unloadHandle = scene->Handle();
+    unload.requestFrame = Time::FrameCount();
+    state.asyncLoads.push_back(std::move(unload));
+    return state.asyncLoads.back().operation;
+}
+
+std::shared_ptr<AsyncOperation> Scenes::UnloadSceneAsync(const std::string& name) {
+    Scene* scene = GetSceneByName(name);
+    if (!scene) {
+        Log::Error("[Scenes] UnloadSceneAsync: no loaded scene is named '" + name + "'");
+        return nullptr;
+    }
+    return UnloadSceneAsync(scene);
+}
+
+void Scenes::InstallLoading() {
+    Runtime::AddFrameHook(FramePhase::Input, RunLoads);
+    Runtime::AddFrameHook(FramePhase::Animate, RunAsyncLoads);
 }
 
 }  // namespace platform

@@ -11,6 +11,26 @@ class SceneObject;
 
 enum class LoadSceneMode { Single, Additive };
 
+// A scene load or unload running over frames. It finishes no earlier than the frame after the
+// request; progress goes 0, then 0.9 once the scene file is read, then 1 when it is done.
+class AsyncOperation {
+public:
+    float Progress() const { return _progress; }
+    bool IsDone() const { return _done; }
+    // While false, a load stops at 0.9 (holding back the loads requested after it).
+    bool AllowSceneActivation() const { return _allowSceneActivation; }
+    void SetAllowSceneActivation(bool allow) { _allowSceneActivation = allow; }
+    // Raised once, when the operation is done.
+    Event<AsyncOperation&>& Completed() { return _completed; }
+
+private:
+    friend class Scenes;
+    float _progress = 0.0f;
+    bool _done = false;
+    bool _allowSceneActivation = true;
+    Event<AsyncOperation&> _completed;
+};
+
 // One loaded scene: its objects (owned here) and its root objects in order.
 class Scene {
 public:
@@ -67,12 +87,40 @@ public:
 
     static void MoveObjectToScene(SceneObject* object, Scene* scene);
 
+    // The build list (content/scenes/scenes.json), in build-index order; read on first use.
+    static const std::vector<std::string>& BuildList();
+    static int SceneCountInBuildSettings();
+    // Whether the name is exactly one in the build list.
+    static bool CanLoadScene(const std::string& name);
+
+    // Loads content/scenes/<name>.json (a build-list name without a file is an empty scene) at
+    // the start of the next frame, never in the middle of the caller's frame. The new scene's
+    // objects are made, and Awake and OnEnable run, before the scene-loaded event. Single mode
+    // makes the new scene active, then unloads every other loaded scene (the scene of objects
+    // that survive loads stays); Additive leaves the others. False, logged, for a name that is
+    // not in the build list; a malformed file is reported and loads nothing.
+    static bool LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    static bool LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    // The same over frames (driven in the animate phase); null, logged, for a name not in the build list.
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
+                                                          LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    // Unloads a loaded scene in a later frame; null, logged, for a scene that is not loaded or
+    // the only one loaded.
+    static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene);
+    static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
+    // Installs the frame hooks that run loads; called once by RegisterTypes.
+    static void InstallLoading();
+
     static Event<Scene*, LoadSceneMode>& SceneLoaded();
     static Event<Scene*>& SceneUnloaded();
     static Event<Scene*, Scene*>& ActiveSceneChanged();
 
     // Destroys everything; for the test fixture and shutdown.
     static void Reset();
+
+private:
+    static void RunAsyncLoads();
 };
 
 }  // namespace platform

@@ -1,0 +1,52 @@
+#include "platform/anim/animation_systems.h"
+
+#include <vector>
+
+#include "platform/anim/animation.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/tween.h"
+#include "platform/core/runtime.h"
+#include "platform/core/time.h"
+#include "platform/core/types.h"
+
+namespace platform {
+namespace {
+
+// Steps a snapshot of the list: a step may enable, disable or destroy components.
+template <typename T, typename Step>
+void StepAll(const std::vector<T*>& active, Step step) {
+    std::vector<Ref<T>> snapshot(active.begin(), active.end());
+    for (const Ref<T>& item : snapshot)
+        if (item && item->IsActiveAndEnabled()) step(*item);
+}
+
+void AnimateFrame() {
+    const float scaled = Time::DeltaTime();
+    const float unscaled = Time::UnscaledDeltaTime();
+    Tweens::Update(scaled, unscaled);
+    StepAll(Animator::Active(), [&](Animator& a) {
+        a.Update(a.UpdateMode() == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled);
+    });
+    StepAll(Animation::Active(), [&](Animation& a) { a.Step(scaled); });
+}
+
+}  // namespace
+
+void RegisterAnimTypes() {
+    Types::Enum<Ease>("platform.Ease");
+    Types::Enum<LoopType>("platform.LoopType");
+    AnimationClip::RegisterType();
+    AnimatorController::RegisterType();
+    Animation::RegisterType();
+    Animator::RegisterType();
+}
+
+void InstallAnimationSystems() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Runtime::AddFrameHook(FramePhase::Animate, AnimateFrame);
+    Runtime::AddResetHook([] { Tweens::Reset(); });
+}
+
+}  // namespace platform

@@ -1,0 +1,467 @@
+#include "platform/anim/animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/types.h"
+#include "platform/text/number_format.h"
+
+namespace platform {
+namespace {
+
+enum CallKind { kEnter, kUpdate, kExit };
+
+std::vector<Animator*>& ActiveList() {
+    static std::vector<Animator*> list;
+    return list;
+}
+
+using BehaviourFactory = std::function<std::unique_ptr<StateMachineBehaviour>()>;
+std::map<std::string, BehaviourFactory, std::less<>>& Factories() {
+    static std::map<std::string, BehaviourFactory, std::less<>> factories;
+    return factories;
+}
+
+double Normalized(double time, float length) { return length > 0.0f ? time / length : 1.0; }
+
+}  // namespace
+
+bool AnimatorStateInfo::IsName(std::string_view name) const {
+    const int hash = AnimatorStringToHash(name);
+    return hash == fullPathHash || hash == shortNameHash;
+}
+
+Animator::~Animator() { std::erase(ActiveList(), this); }
+
+const std::vector<Animator*>& Animator::Active() { return ActiveList(); }
+
+void Animator::RegisterStateBehaviour(const std::string& type, BehaviourFactory factory) {
+    Factories()[type] = std::move(factory);
+}
+
+void Animator::OnEnable() {
+    auto& list = ActiveList();
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+    if (!_keepStateOnDisable || !_initialised) Rebind();
+}
+
+void Animator::OnDisable() { std::erase(ActiveList(), this); }
+
+void Animator::RegisterType() {
+    Types::Enum<AnimatorUpdateMode>("platform.AnimatorUpdateMode");
+    Types::Class<Animator, Behaviour>("platform.Animator")
+        .Field("_controller", &Animator::_controller)
+        .Field("_speed", &Animator::_speed)
+        .Field("_updateMode", &Animator::_updateMode)
+        .Field("_keepAnimatorStateOnDisable", &Animator::_keepStateOnDisable);
+}
+
+void Animator::Awake() {
+    if (_controller && _built != _controller.Get()) SetController(_controller.Get());
+}
+
+void Animator::SetController(AnimatorController* controller) {
+    _controller = controller;
+    _built = controller;
+    _layers.clear();
+    if (_controller) {
+        const auto& layers = _controller->Layers();
+        _layers.resize(layers.size());
+        for (std::size_t l = 0; l < layers.size(); ++l) {
+            auto& perState = _layers[l].behaviours;
+            perState.resize(layers[l].states.size());
+            for (std::size_t s = 0; s < layers[l].states.size(); ++s)
+                for (const StateBehaviourSpec& spec : layers[l].states[s].behaviours) {
+                    auto factory = Factories().find(spec.type);
+                    if (factory == Factories().end()) {
+                        Log::Error("[Animator] SetController: unknown state behaviour '" + spec.type + "' on state '" +
+                                   layers[l].states[s].name + "'");
+                        continue;
+                    }
+                    if (auto made = factory->second()) perState[s].push_back(std::move(made));
+                }
+        }
+    }
+    Rebind();
+}
+
+void Animator::Rebind() {
+    _initialised = true;
+    _parameters.clear();
+    if (!Live()) return;
+    for (const AnimatorParameter& p : _controller->Parameters())
+        _parameters.push_back({p.defaultFloat, p.defaultInt, p.type == AnimatorParameterType::Bool && p.defaultBool});
+    for (std::size_t l = 0; l < _layers.size(); ++l) {
+        LayerRuntime& layer = _layers[l];
+        layer.current = _controller->Layers()[l].defaultState;
+        layer.time = 0.0;
+        layer.entered = false;
+        layer.fresh = true;
+        layer.next = -1;
+        layer.elapsed = 0.0;
+    }
+}
+
+// --- parameters ---
+
+int Animator::CheckParam(int index, const std::string& label, AnimatorParameterType type) const {
+    if (!Live()) {
+        Log::Warning("[Animator] Parameter '" + label + "': the animator has no controller");
+        return -1;
+    }
+    if (index < 0) {
+        Log::Warning("[Animator] Parameter '" + label + "' does not exist.");
+        return -1;
+    }
+    const AnimatorParameter& p = _controller->Parameters()[index];
+    if (p.type != type) {
+        Log::Warning("[Animator] Parameter '" + p.name + "' is a " + ToString(p.type) + ", not a " + ToString(type));
+        return -1;
+    }
+    return index;
+}
+
+int Animator::Param(std::string_view name, AnimatorParameterType type) const {
+    return CheckParam(Live() ? _controller->FindParameter(name) : -1, std::string(name), type);
+}
+
+int Animator::Param(int hash, AnimatorParameterType type) const {
+    return CheckParam(Live() ? _controller->FindParameter(hash) : -1, "hash " + text::ToString(hash), type);
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (int i = Param(name, AnimatorParameterType::Bool); i >= 0) {
+        _parameters[i].b = value;
+        AfterParameterChange();
+    }
+}
+void Animator::SetBool(int hash, bool value) {
+    if (int i = Param(hash, AnimatorParameterType::Bool); i >= 0) {
+        _parameters[i].b = value;
+        AfterParameterChange();
+    }
+}
+bool Animator::GetBool(std::string_view name) const {
+    int i = Param(name, AnimatorParameterType::Bool);
+    return i >= 0 && _parameters[i].b;
+}
+bool Animator::GetBool(int hash) const {
+    int i = Param(hash, AnimatorParameterType::Bool);
+    return i >= 0 && _parameters[i].b;
+}
+void Animator::SetInteger(std::string_view name, int value) {
+    if (int i = Param(name, AnimatorParameterType::Int); i >= 0) {
+        _parameters[i].i = value;
+        AfterParameterChange();
+    }
+}
+void Animator::SetInteger(int hash, int value) {
+    if (int i = Param(hash, AnimatorParameterType::Int); i >= 0) {
+        _parameters[i].i = value;
+        AfterParameterChange();
+    }
+}
+int Animator::GetInteger(std::string_view name) const {
+    int i = Param(name, AnimatorParameterType::Int);
+    return i >= 0 ? _parameters[i].i : 0;
+}
+int Animator::GetInteger(int hash) const {
+    int i = Param(hash, AnimatorParameterType::Int);
+    return i >= 0 ? _parameters[i].i : 0;
+}
+void Animator::SetFloat(std::string_view name, float value) {
+    if (int i = Param(name, AnimatorParameterType::Float); i >= 0) {
+        _parameters[i].f = value;
+        AfterParameterChange();
+    }
+}
+void Animator::SetFloat(int hash, float value) {
+    if (int i = Param(hash, AnimatorParameterType::Float); i >= 0) {
+        _parameters[i].f = value;
+        AfterParameterChange();
+    }
+}
+float Animator::GetFloat(std::string_view name) const {
+    int i = Param(name, AnimatorParameterType::Float);
+    return i >= 0 ? _parameters[i].f : 0.0f;
+}
+float Animator::GetFloat(int hash) const {
+    int i = Param(hash, AnimatorParameterType::Float);
+    return i >= 0 ? _parameters[i].f : 0.0f;
+}
+void Animator::SetTrigger(std::string_view name) {
+    if (int i = Param(name, AnimatorParameterType::Trigger); i >= 0) {
+        _parameters[i].b = true;
+        AfterParameterChange();
+    }
+}
+void Animator::SetTrigger(int hash) {
+    if (int i = Param(hash, AnimatorParameterType::Trigger); i >= 0) {
+        _parameters[i].b = true;
+        AfterParameterChange();
+    }
+}
+void Animator::ResetTrigger(std::string_view name) {
+    if (int i = Param(name, AnimatorParameterType::Trigger); i >= 0) _parameters[i].b = false;
+}
+void Animator::ResetTrigger(int hash) {
+    if (int i = Param(hash, AnimatorParameterType::Trigger); i >= 0) _parameters[i].b = false;
+}
+
+int Animator::ParameterCount() const { return Live() ? static_cast<int>(_parameters.size()) : 0; }
+
+void Animator::AfterParameterChange() {
+    if (!Live() || !IsActiveAndEnabled()) return;
+    const Ref<Animator> self(this);
+    for (int l = 0; self && l < LayerCount(); ++l) {
+        const LayerRuntime& layer = _layers[l];
+        if (layer.next >= 0) continue;
+        const double n = Normalized(layer.time, StateOf(l, layer.current).length);
+        TryStartTransition(l, n, n);
+    }
+}
+
+// --- layers and states ---
+
+int Animator::LayerCount() const { return Live() ? static_cast<int>(_layers.size()) : 0; }
+
+bool Animator::ValidLayer(int layer, const char* operation) const {
+    if (layer >= 0 && layer < LayerCount()) return true;
+    Log::Error(std::string("[Animator] ") + operation + ": invalid layer index " + text::ToString(layer));
+    return false;
+}
+
+std::string Animator::GetLayerName(int layer) const {
+    return ValidLayer(layer, "GetLayerName") ? _controller->Layers()[layer].name : std::string();
+}
+
+int Animator::GetLayerIndex(std::string_view name) const {
+    for (int l = 0; l < LayerCount(); ++l)
+        if (_controller->Layers()[l].name == name) return l;
+    return -1;
+}
+
+const AnimatorState& Animator::StateOf(int layer, int state) const { return _controller->Layers()[layer].states[state]; }
+
+AnimatorStateInfo Animator::Info(int layer, int state, double time) const {
+    const AnimatorState& s = StateOf(layer, state);
+    AnimatorStateInfo info;
+    info.fullPathHash = s.fullPathHash;
+    info.shortNameHash = s.nameHash;
+    info.normalizedTime = static_cast<float>(Normalized(time, s.length));
+    info.length = s.length;
+    info.speed = s.speed;
+    info.loop = s.loop;
+    return info;
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    if (!ValidLayer(layer, "GetCurrentAnimatorStateInfo")) return {};
+    return Info(layer, _layers[layer].current, _layers[layer].time);
+}
+
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
+    if (!ValidLayer(layer, "GetNextAnimatorStateInfo") || _layers[layer].next < 0) return {};
+    return Info(layer, _layers[layer].next, _layers[layer].nextTime);
+}
+
+bool Animator::IsInTransition(int layer) const {
+    return ValidLayer(layer, "IsInTransition") && _layers[layer].next >= 0;
+}
+
+bool Animator::HasState(int layer, int stateHash) const {
+    if (!ValidLayer(layer, "HasState")) return false;
+    const auto& states = _controller->Layers()[layer].states;
+    return std::any_of(states.begin(), states.end(),
+                       [&](const AnimatorState& s) { return s.fullPathHash == stateHash || s.nameHash == stateHash; });
+}
+
+bool Animator::AddStateBehaviour(int layer, std::string_view stateName, std::unique_ptr<StateMachineBehaviour> behaviour) {
+    if (!behaviour || !ValidLayer(layer, "AddStateBehaviour")) return false;
+    const auto& states = _controller->Layers()[layer].states;
+    for (std::size_t s = 0; s < states.size(); ++s)
+        if (states[s].name == stateName) {
+            _layers[layer].behaviours[s].push_back(std::move(behaviour));
+            return true;
+        }
+    Log::Error("[Animator] AddStateBehaviour: no state '" + std::string(stateName) + "'");
+    return false;
+}
+
+// --- stepping ---
+
+bool Animator::Passes(const AnimatorTransition& t, int layer, double prevNormalized, double normalized) const {
+    if (t.conditions.empty() && !t.hasExitTime) return false;
+    if (t.hasExitTime) {
+        const bool loop = StateOf(layer, _layers[layer].current).loop;
+        if (loop && t.exitTime < 1.0f) {
+            // Once per loop, when the loop's exit point is passed in this step.
+            const double crossing = std::floor(normalized - t.exitTime) + t.exitTime;
+            if (!(crossing > prevNormalized && crossing <= normalized)) return false;
+        } else if (normalized < t.exitTime) {
+            return false;
+        }
+    }
+    for (const AnimatorCondition& c : t.conditions) {
+        const ParameterValue& v = _parameters[c.parameter];
+        const bool isInt = _controller->Parameters()[c.parameter].type == AnimatorParameterType::Int;
+        const float number = isInt ? static_cast<float>(v.i) : v.f;
+        bool ok = false;
+        switch (c.mode) {
+            case AnimatorConditionMode::If: ok = v.b; break;
+            case AnimatorConditionMode::IfNot: ok = !v.b; break;
+            case AnimatorConditionMode::Greater: ok = number > c.threshold; break;
+            case AnimatorConditionMode::Less: ok = number < c.threshold; break;
+            case AnimatorConditionMode::Equals: ok = number == c.threshold; break;
+            case AnimatorConditionMode::NotEqual: ok = number != c.threshold; break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool Animator::TryStartTransition(int layer, double prevNormalized, double normalized) {
+    const Ref<Animator> self(this);
+    const AnimatorController* controller = _controller.Get();
+    EnsureEntered(layer);
+    if (!self || _controller != controller) return false;
+    const AnimatorLayer& data = _controller->Layers()[layer];
+    const LayerRuntime& rt = _layers[layer];
+    if (rt.next >= 0) return false;
+    const AnimatorTransition* taken = nullptr;
+    for (const AnimatorTransition& t : data.anyStateTransitions)
+        if ((t.canTransitionToSelf || t.destination != rt.current) && Passes(t, layer, prevNormalized, normalized)) {
+            taken = &t;
+            break;
+        }
+    if (!taken)
+        for (const AnimatorTransition& t : data.states[rt.current].transitions)
+            if (Passes(t, layer, prevNormalized, normalized)) {
+                taken = &t;
+                break;
+            }
+    if (!taken) return false;
+    for (const AnimatorCondition& c : taken->conditions)
+        if (_controller->Parameters()[c.parameter].type == AnimatorParameterType::Trigger) _parameters[c.parameter].b = false;
+    LayerRuntime& layerRt = _layers[layer];
+    layerRt.next = taken->destination;
+    layerRt.nextTime = static_cast<double>(taken->offset) * StateOf(layer, taken->destination).length;
+    layerRt.nextFresh = true;
+    layerRt.duration = taken->duration;
+    layerRt.elapsed = 0.0;
+    CallBehaviours(layer, layerRt.next, layerRt.nextTime, kEnter);
+    return true;
+}
+
+void Animator::EnsureEntered(int layer) {
+    if (_layers[layer].entered) return;
+    _layers[layer].entered = true;
+    CallBehaviours(layer, _layers[layer].current, _layers[layer].time, kEnter);
+}
+
+void Animator::CallBehaviours(int layer, int state, double time, int kind) {
+    const AnimatorStateInfo info = Info(layer, state, time);
+    // A behaviour may destroy the animator or swap its controller: stop calling then.
+    const Ref<Animator> self(this);
+    const AnimatorController* controller = _controller.Get();
+    for (std::size_t i = 0; self && _controller == controller && i < _layers[layer].behaviours[state].size(); ++i) {
+        StateMachineBehaviour* b = _layers[layer].behaviours[state][i].get();
+        if (kind == kEnter)
+            b->OnStateEnter(*this, info, layer);
+        else if (kind == kUpdate)
+            b->OnStateUpdate(*this, info, layer);
+        else
+            b->OnStateExit(*this, info, layer);
+    }
+}
+
+void Animator::FireStateEvents(int layer, int state, double from, double to, bool fresh) {
+    const AnimatorState& s = StateOf(layer, state);
+    const AnimationClip* clip = _controller->FindClip(s.clip);
+    if (!clip || s.length <= 0.0f) return;
+    const double scale = clip->Length() / s.length;
+    clip->FireEvents(GetSceneObject(), from * scale, to * scale, s.loop ? WrapMode::Loop : WrapMode::Once, fresh);
+}
+
+void Animator::StepLayer(int layer, double deltaTime) {
+    // Callbacks below may destroy the animator or swap its controller; each is followed by a
+    // check, and the controller's data is kept alive meanwhile.
+    const Ref<Animator> self(this);
+    const AnimatorController* controller = _controller.Get();
+    auto gone = [&] { return !self || _controller != controller; };
+    EnsureEntered(layer);
+    if (gone()) return;
+    LayerRuntime& rt = _layers[layer];
+    const int current = rt.current;
+    const AnimatorState& cur = StateOf(layer, current);
+    const double prevTime = rt.time;
+    rt.time += deltaTime * cur.speed;
+    const double time = rt.time;
+    const bool fresh = rt.fresh;
+    rt.fresh = false;
+    FireStateEvents(layer, current, prevTime, time, fresh);
+    if (gone()) return;
+
+    if (_layers[layer].next >= 0) {
+        LayerRuntime& t = _layers[layer];
+        const double prevNext = t.nextTime;
+        t.nextTime += deltaTime * StateOf(layer, t.next).speed;
+        const bool nextFresh = t.nextFresh;
+        t.nextFresh = false;
+        t.elapsed += deltaTime;
+        FireStateEvents(layer, t.next, prevNext, t.nextTime, nextFresh);
+        if (gone()) return;
+        LayerRuntime& done = _layers[layer];
+        if (done.next >= 0 && done.elapsed >= done.duration) {
+            const int left = done.current;
+            const double leftTime = done.time;
+            done.current = done.next;
+            done.time = done.nextTime;
+            done.fresh = false;
+            done.next = -1;
+            CallBehaviours(layer, left, leftTime, kExit);
+            if (gone()) return;
+            LayerRuntime& now = _layers[layer];
+            const double n = Normalized(now.time, StateOf(layer, now.current).length);
+            TryStartTransition(layer, n, n);
+        }
+    } else if (_layers[layer].current == current) {
+        TryStartTransition(layer, Normalized(prevTime, cur.length), Normalized(time, cur.length));
+    }
+    if (gone()) return;
+    CallBehaviours(layer, _layers[layer].current, _layers[layer].time, kUpdate);
+    if (gone()) return;
+    if (_layers[layer].next >= 0) CallBehaviours(layer, _layers[layer].next, _layers[layer].nextTime, kUpdate);
+    if (gone()) return;
+    ApplyLayerPose(layer);
+}
+
+void Animator::ApplyLayerPose(int layer) {
+    const LayerRuntime& rt = _layers[layer];
+    auto sample = [&](int state, double time) {
+        Pose pose;
+        const AnimatorState& s = StateOf(layer, state);
+        if (const AnimationClip* clip = _controller->FindClip(s.clip); clip && s.length > 0.0f) {
+            const float clipTime = static_cast<float>(time / s.length * clip->Length());
+            clip->Evaluate(AnimationClip::WrapTime(clipTime, clip->Length(), s.loop ? WrapMode::Loop : WrapMode::Once), pose);
+        }
+        return pose;
+    };
+    Pose pose = sample(rt.current, rt.time);
+    if (rt.next >= 0) {
+        const float weight = rt.duration > 0.0f ? static_cast<float>(std::min(1.0, rt.elapsed / rt.duration)) : 1.0f;
+        pose = BlendPoses(pose, sample(rt.next, rt.nextTime), weight);
+    }
+    if (!pose.empty()) ApplyPose(GetSceneObject(), pose);
+}
+
+void Animator::Update(float deltaTime) {
+    const Ref<Animator> self(this);
+    const double step = static_cast<double>(deltaTime) * _speed;
+    for (int l = 0; self && l < LayerCount(); ++l) StepLayer(l, step);
+}
+
+}  // namespace platform

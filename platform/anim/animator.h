@@ -1,0 +1,171 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/anim/animator_controller.h"
+#include "platform/core/component.h"
+
+namespace platform {
+
+class Animator;
+
+// What a layer reports about a state it plays.
+struct AnimatorStateInfo {
+    int fullPathHash = 0;   // hash of "<layer name>.<state name>"
+    int shortNameHash = 0;  // hash of the state name
+    float normalizedTime = 0.0f;  // loops counted in the integer part
+    float length = 0.0f;          // seconds
+    float speed = 1.0f;
+    bool loop = false;
+
+    // True for the state's name or its "<layer>.<state>" path.
+    bool IsName(std::string_view name) const;
+};
+
+// Logic attached to a state of an animator's controller; each animator has its own instances.
+class StateMachineBehaviour {
+public:
+    virtual ~StateMachineBehaviour() = default;
+    // When a transition into the state begins (or the layer starts in it).
+    virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*info*/, int /*layerIndex*/) {}
+    // Every update while the state plays (also while it blends in or out).
+    virtual void OnStateUpdate(Animator& /*animator*/, const AnimatorStateInfo& /*info*/, int /*layerIndex*/) {}
+    // When the transition out of the state has ended.
+    virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*info*/, int /*layerIndex*/) {}
+};
+
+PLATFORM_ENUM(AnimatorUpdateMode, Normal, UnscaledTime);
+
+// Runs an AnimatorController on its object: parameters, one state machine per layer,
+// transitions with blending, state behaviours and animation events. Advanced in the frame's
+// animate slot (scaled time unless UnscaledTime) while enabled; Update(dt) steps by hand.
+// Setting a parameter evaluates the transitions at once, so a layer reports the transition
+// in the same frame. Scene data sets _controller, _speed, _updateMode and
+// _keepAnimatorStateOnDisable.
+class Animator : public Behaviour {
+public:
+    Animator() = default;
+    ~Animator() override;
+
+    static int StringToHash(std::string_view name) { return AnimatorStringToHash(name); }
+
+    AnimatorController* Controller() const { return _controller.Get(); }
+    // Makes the state behaviours of the controller's states and starts every layer in its
+    // default state with default parameters.
+    void SetController(AnimatorController* controller);
+    float Speed() const { return _speed; }
+    void SetSpeed(float speed) { _speed = speed; }
+    AnimatorUpdateMode UpdateMode() const { return _updateMode; }
+    void SetUpdateMode(AnimatorUpdateMode mode) { _updateMode = mode; }
+    // Off (the default): parameters and states start again each time the animator is enabled.
+    bool KeepAnimatorStateOnDisable() const { return _keepStateOnDisable; }
+    void SetKeepAnimatorStateOnDisable(bool keep) { _keepStateOnDisable = keep; }
+
+    // Parameters by name or by hash. An unknown name or a parameter of another type is logged
+    // and ignored (getters give 0 / false).
+    void SetBool(std::string_view name, bool value);
+    void SetBool(int hash, bool value);
+    bool GetBool(std::string_view name) const;
+    bool GetBool(int hash) const;
+    void SetInteger(std::string_view name, int value);
+    void SetInteger(int hash, int value);
+    int GetInteger(std::string_view name) const;
+    int GetInteger(int hash) const;
+    void SetFloat(std::string_view name, float value);
+    void SetFloat(int hash, float value);
+    float GetFloat(std::string_view name) const;
+    float GetFloat(int hash) const;
+    void SetTrigger(std::string_view name);
+    void SetTrigger(int hash);
+    void ResetTrigger(std::string_view name);
+    void ResetTrigger(int hash);
+    int ParameterCount() const;
+
+    int LayerCount() const;
+    std::string GetLayerName(int layer) const;
+    int GetLayerIndex(std::string_view name) const;
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    // The destination of the layer's transition (an empty info when not in transition).
+    AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
+    bool IsInTransition(int layer) const;
+    bool HasState(int layer, int stateHash) const;
+
+    // Steps every layer by deltaTime seconds (times Speed).
+    void Update(float deltaTime);
+    // Back to the default states and parameter values.
+    void Rebind();
+
+    // Adds a behaviour to a state of this animator (besides those the controller names).
+    bool AddStateBehaviour(int layer, std::string_view stateName, std::unique_ptr<StateMachineBehaviour> behaviour);
+    template <typename T>
+    T* GetBehaviour() const {
+        for (const auto& layer : _layers)
+            for (const auto& state : layer.behaviours)
+                for (const auto& b : state)
+                    if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        return nullptr;
+    }
+    // How controller data names a behaviour type: the factory makes one instance per state.
+    static void RegisterStateBehaviour(const std::string& type, std::function<std::unique_ptr<StateMachineBehaviour>()> factory);
+
+    // Every Animator that is enabled on an active object, in enabling order.
+    static const std::vector<Animator*>& Active();
+
+    static void RegisterType();
+
+protected:
+    using Behaviour::Update;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct ParameterValue {
+        float f = 0.0f;
+        int i = 0;
+        bool b = false;
+    };
+    struct LayerRuntime {
+        int current = 0;
+        double time = 0.0;  // seconds into the current state (at speed 1)
+        bool entered = false;
+        bool fresh = true;  // events at the state's start time are still due
+        int next = -1;
+        double nextTime = 0.0;
+        bool nextFresh = true;
+        float duration = 0.0f;
+        double elapsed = 0.0;
+        std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours;  // per state
+    };
+
+    // The controller is still there and the layers were made for it.
+    bool Live() const { return _controller && _controller.Get() == _built; }
+    int Param(std::string_view name, AnimatorParameterType type) const;
+    int Param(int hash, AnimatorParameterType type) const;
+    int CheckParam(int index, const std::string& label, AnimatorParameterType type) const;
+    void AfterParameterChange();
+    const AnimatorState& StateOf(int layer, int state) const;
+    AnimatorStateInfo Info(int layer, int state, double time) const;
+    bool ValidLayer(int layer, const char* operation) const;
+    bool Passes(const AnimatorTransition& t, int layer, double prevNormalized, double normalized) const;
+    bool TryStartTransition(int layer, double prevNormalized, double normalized);
+    void EnsureEntered(int layer);
+    void CallBehaviours(int layer, int state, double time, int kind);
+    void StepLayer(int layer, double deltaTime);
+    void ApplyLayerPose(int layer);
+    void FireStateEvents(int layer, int state, double from, double to, bool fresh);
+
+    Ref<AnimatorController> _controller;
+    const AnimatorController* _built = nullptr;  // the controller the layers were made for
+    std::vector<ParameterValue> _parameters;
+    std::vector<LayerRuntime> _layers;
+    float _speed = 1.0f;
+    AnimatorUpdateMode _updateMode = AnimatorUpdateMode::Normal;
+    bool _keepStateOnDisable = false;
+    bool _initialised = false;
+};
+
+}  // namespace platform

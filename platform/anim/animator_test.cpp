@@ -1,0 +1,211 @@
+#include "platform/anim/animator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/anim/animation_systems.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/testing/world.h"
+
+namespace platform {
+namespace {
+
+// A screen-like controller: Hidden -> Shown while SHOW, back when not; a trigger and an
+// exit-time state besides; the show clip ends with an event.
+constexpr const char* kController = R"({
+  "name": "Screen",
+  "parameters": [
+    {"name": "SHOW", "type": "Bool"},
+    {"name": "Poke", "type": "Trigger"},
+    {"name": "Speed_f", "type": "Float", "default": 0.5},
+    {"name": "Level", "type": "Int", "default": 2}
+  ],
+  "clips": [
+    {"name": "ShowClip", "length": 1.0,
+     "curves": [{"path": "", "property": "localPosition.x", "keys": [[0, 0], [1, 10, 10, 10]]}],
+     "events": [{"time": 1.0, "function": "ANIM_EVENT_EndTweenIn"}]}
+  ],
+  "layers": [{
+    "name": "Base Layer",
+    "defaultState": "Hidden",
+    "states": [
+      {"name": "Hidden", "behaviours": ["Recorder"]},
+      {"name": "Shown", "clip": "ShowClip", "behaviours": ["Recorder"]},
+      {"name": "Poked", "length": 0.5},
+      {"name": "Fast"}
+    ],
+    "transitions": [
+      {"from": "Hidden", "to": "Shown", "duration": 0.25, "conditions": [{"mode": "If", "parameter": "SHOW"}]},
+      {"from": "Shown", "to": "Hidden", "duration": 0.25, "conditions": [{"mode": "IfNot", "parameter": "SHOW"}]},
+      {"from": "Any State", "to": "Poked", "duration": 0.1, "canTransitionToSelf": false,
+       "conditions": [{"mode": "If", "parameter": "Poke"}]},
+      {"from": "Poked", "to": "Hidden", "duration": 0, "hasExitTime": true, "exitTime": 1},
+      {"from": "Hidden", "to": "Fast", "duration": 0.1,
+       "conditions": [{"mode": "Greater", "parameter": "Speed_f", "threshold": 1},
+                      {"mode": "Equals", "parameter": "Level", "threshold": 3}]}
+    ]
+  }]
+})";
+
+std::vector<std::string> g_calls;
+
+class Recorder : public StateMachineBehaviour {
+public:
+    void OnStateEnter(Animator&, const AnimatorStateInfo& info, int layer) override { Note("enter", info, layer); }
+    void OnStateExit(Animator&, const AnimatorStateInfo& info, int layer) override { Note("exit", info, layer); }
+
+private:
+    static void Note(const char* what, const AnimatorStateInfo& info, int layer) {
+        const char* name = info.IsName("Hidden") ? "Hidden" : info.IsName("Base Layer.Shown") ? "Shown" : "?";
+        g_calls.push_back(std::string(what) + " " + name + " " + std::to_string(layer));
+    }
+};
+
+class EventTaker : public Behaviour, public AnimationEventReceiver {
+public:
+    std::vector<std::string> events;
+    bool OnAnimationEvent(const AnimationEvent& event) override {
+        if (event.functionName != "ANIM_EVENT_EndTweenIn") return false;
+        events.push_back(event.functionName);
+        return true;
+    }
+};
+
+class AnimatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallAnimationSystems();
+        Animator::RegisterStateBehaviour("Recorder", [] { return std::make_unique<Recorder>(); });
+        g_calls.clear();
+        object = SceneObject::Create("Screen");
+        taker = object->AddComponent<EventTaker>();
+        animator = object->AddComponent<Animator>();
+        controller = AnimatorController::FromJson(kController);
+        ASSERT_TRUE(controller);
+        animator->SetController(controller);
+    }
+
+    testing::World world;
+    SceneObject* object = nullptr;
+    EventTaker* taker = nullptr;
+    Animator* animator = nullptr;
+    AnimatorController* controller = nullptr;
+};
+
+TEST_F(AnimatorTest, SetBoolReportsTheTransitionInTheSameFrameAndExitsTheOldStateAtItsEnd) {
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Hidden"));
+    EXPECT_FALSE(animator->IsInTransition(0));
+
+    animator->SetBool("SHOW", true);
+    EXPECT_TRUE(animator->IsInTransition(0));
+    EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("Shown"));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"enter Hidden 0", "enter Shown 0"}));
+
+    world.Tick(0.2);
+    EXPECT_TRUE(animator->IsInTransition(0));
+    world.Tick(0.1);
+    EXPECT_FALSE(animator->IsInTransition(0));
+    EXPECT_EQ(g_calls.back(), "exit Hidden 0");
+    const AnimatorStateInfo shown = animator->GetCurrentAnimatorStateInfo(0);
+    EXPECT_EQ(shown.fullPathHash, Animator::StringToHash("Base Layer.Shown"));
+    EXPECT_EQ(shown.shortNameHash, Animator::StringToHash("Shown"));
+    EXPECT_NEAR(shown.normalizedTime, 0.3f, 1e-5f);
+    EXPECT_FLOAT_EQ(shown.length, 1.0f);
+
+    animator->SetBool(Animator::StringToHash("SHOW"), false);
+    EXPECT_TRUE(animator->IsInTransition(0));
+    world.Run(0.3);
+    EXPECT_EQ(g_calls.back(), "exit Shown 0");
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Hidden"));
+}
+
+TEST_F(AnimatorTest, ClipEventsCallReceiversAndCurvesMoveTheObject) {
+    animator->SetBool("SHOW", true);
+    world.Run(0.5, 0.1);
+    EXPECT_TRUE(taker->events.empty());
+    world.Run(0.6, 0.1);
+    EXPECT_EQ(taker->events, (std::vector<std::string>{"ANIM_EVENT_EndTweenIn"}));
+    EXPECT_FLOAT_EQ(object->GetTransform()->LocalPosition().x, 10.0f);
+}
+
+TEST_F(AnimatorTest, TriggersAreConsumedAndExitTimeLeadsOn) {
+    animator->SetTrigger("Poke");
+    EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("Poked"));
+    world.Tick(0.1);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Poked"));
+    // The trigger went with the transition, and Poked cannot restart itself.
+    animator->SetTrigger("Poke");
+    EXPECT_FALSE(animator->IsInTransition(0));
+    animator->ResetTrigger("Poke");
+    world.Run(0.4, 0.1);  // reaches exit time 1 of the 0.5 s state
+    EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("Hidden"));
+    world.Tick(0.01);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Hidden"));
+}
+
+TEST_F(AnimatorTest, NumericConditionsNeedEveryCondition) {
+    EXPECT_FLOAT_EQ(animator->GetFloat("Speed_f"), 0.5f);
+    EXPECT_EQ(animator->GetInteger("Level"), 2);
+    animator->SetFloat("Speed_f", 1.5f);
+    EXPECT_FALSE(animator->IsInTransition(0));
+    animator->SetInteger("Level", 3);
+    EXPECT_TRUE(animator->IsInTransition(0));
+}
+
+TEST_F(AnimatorTest, UnknownAndMistypedParametersAreLoggedAndIgnored) {
+    std::vector<std::string> warnings;
+    Log::MessageReceived().Add([&](const std::string& m, const std::string&, LogType) { warnings.push_back(m); });
+    animator->SetBool("Missing", true);
+    animator->SetFloat("SHOW", 1.0f);
+    EXPECT_FALSE(animator->GetBool("Speed_f"));
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(warnings[0], "[Animator] Parameter 'Missing' does not exist.");
+    EXPECT_FALSE(animator->IsInTransition(0));
+}
+
+TEST_F(AnimatorTest, DisablingResetsStatesAndParametersUnlessKept) {
+    animator->SetBool("SHOW", true);
+    world.Run(0.5);
+    object->SetActive(false);
+    object->SetActive(true);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Hidden"));
+    EXPECT_FALSE(animator->GetBool("SHOW"));
+
+    animator->SetKeepAnimatorStateOnDisable(true);
+    animator->SetBool("SHOW", true);
+    world.Run(0.5);
+    object->SetActive(false);
+    object->SetActive(true);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Shown"));
+}
+
+TEST_F(AnimatorTest, ManualUpdateStepsWhileDisabledAndSpeedScales) {
+    animator->SetEnabled(false);
+    world.Tick(1.0);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
+    animator->SetSpeed(2.0f);
+    animator->Update(0.25f);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
+}
+
+TEST(AnimatorControllerTest, MalformedControllersAreRefused) {
+    testing::World world;
+    std::vector<std::string> errors;
+    Log::MessageReceived().Add([&](const std::string& m, const std::string&, LogType) { errors.push_back(m); });
+    const char* cases[] = {
+        "{",
+        R"({"layers": []})",
+        R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B"}]}]})",
+        R"({"parameters": [{"name": "b", "type": "Bool"}], "layers": [{"states": [{"name": "A"}],
+            "transitions": [{"from": "A", "to": "A", "conditions": [{"mode": "Greater", "parameter": "b"}]}]}]})",
+        R"({"layers": [{"states": [{"name": "A", "clip": "nope"}]}]})",
+    };
+    for (const char* text : cases) EXPECT_FALSE(AnimatorController::FromJson(text)) << text;
+    EXPECT_EQ(errors.size(), std::size(cases));
+}
+
+}  // namespace
+}  // namespace platform

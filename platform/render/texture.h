@@ -1,0 +1,3 @@
+#pragma once
+// Texture2D is declared with the resources that load it.
+#include "platform/core/resources.h"
