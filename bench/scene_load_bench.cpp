@@ -70,7 +70,8 @@ std::string MakeScene() {
         return "{ \"name\": \"" + name + "\", \"position\": [" + n + ", 0, 1], \"components\": [" +
                "{ \"type\": \"Mover\", \"fields\": { \"speed\": 1.5, \"direction\": [0, 1, 0], \"signal\": \"Green\", "
                "\"label\": \"mover " + n + "\" } }," +
-               "{ \"type\": \"Counter\", \"fields\": { \"count\": " + n + ", \"steps\": [1, 2, 3], \"tint\": \"#FF8800FF\" } }," +
+               "{ \"type\": \"Counter\", \"fields\": { \"count\": " + n +
+               ", \"steps\": [1, 2, 3], \"tint\": \"#FF8800FF\" } }," +
                "{ \"type\": \"Link\", \"fields\": { \"target\": { \"ref\": \"" + linkPath + "\" }, "
                "\"mover\": { \"ref\": \"" + linkPath + "\", \"component\": \"Mover\" }, \"flag\": true } } ]";
     };
@@ -81,8 +82,9 @@ std::string MakeScene() {
         const std::string next = "Root" + text::ToString((r + 1) % Roots);
         text += (r ? ", " : "") + object(root, next, index++) + ", \"children\": [";
         for (int c = 0; c < Children; ++c)
-            text += (c ? ", " : "") + object("Child" + text::ToString(c), root + "/Child" + text::ToString((c + 1) % Children),
-                                             index++) + " }";
+            text += (c ? ", " : "") +
+                    object("Child" + text::ToString(c), root + "/Child" + text::ToString((c + 1) % Children), index++) +
+                    " }";
         text += "] }";
     }
     return text + "] }";
@@ -113,6 +115,7 @@ void BM_LoadScene1000Objects3Components(benchmark::State& state) {
         benchmark::DoNotOptimize(roots);
         state.PauseTiming();
         Scenes::UnloadScene(scene);
+        world.Tick();  // lets the runtime drop the destroyed components
         state.ResumeTiming();
     }
     state.counters["objects"] = 1000;

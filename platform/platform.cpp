@@ -7,7 +7,14 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/core/types.h"
+#include "platform/anim/animation_systems.h"
+#include "platform/audio/audio_system.h"
+#include "platform/device/device_services.h"
+#include "platform/gui/gui.h"
+#include "platform/nav/path_walker.h"
 #include "platform/net/web_request.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/ui_systems.h"
 #include "platform/prefs/prefs.h"
 
 namespace platform {
@@ -44,6 +51,19 @@ void RegisterTypes() {
                                           {"LinuxEditor", RuntimePlatform::LinuxEditor}});
     Scenes::InstallLoading();
     Runtime::AddResetHook(Resources::Reset);
+
+    RegisterUiTypes();
+    RegisterAnimTypes();
+    RegisterAudioTypes();
+    RegisterGuiTypes();
+    RegisterPhysicsTypes();
+    PathWalker::RegisterType();
+    InstallUiSystems();
+    InstallAnimationSystems();
+    InstallAudioSystems();
+    InstallDeviceServices();
+    InstallGuiSystems();
+    InstallPhysicsSystems();
 }
 
 void ResetAll() {

@@ -24,7 +24,7 @@ public:
     // Places (true) or withdraws (false) the source's request to switch the key off.
     static void BlockBackButton(bool wantBlocked, const BooleanStateRequests::Source& source);
 
-    bool IsBackButtonDisabled() const { return _isBackButtonDisabled; }
+    bool _pIsBackButtonDisabled() const { return _isBackButtonDisabled; }
 
     static void ResetStatics();
     static void RegisterType();

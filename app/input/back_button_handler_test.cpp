@@ -65,7 +65,7 @@ TEST_F(BackButtonHandlerTest, TheKeyStaysOffUntilEveryBlockIsWithdrawn) {
     PressBack();
     EXPECT_TRUE(calls.empty());
     BackButtonHandler::BlockBackButton(false, b);
-    EXPECT_FALSE(handler->IsBackButtonDisabled());
+    EXPECT_FALSE(handler->_pIsBackButtonDisabled());
     PressBack();
     EXPECT_EQ(calls.size(), 2u);
 }

@@ -169,6 +169,8 @@ TEST_F(ObjectSpawnerTest, DespawnRoutes) {
     // Destroyed from outside: dropped on the next frame without notifications.
     g_calls.clear();
     platform::Object::Destroy(spawned[1]);
+    world.Tick();  // destroyed at the end of this frame
+    EXPECT_EQ(spawner->_pObjects().size(), 2u);
     world.Tick();
     EXPECT_EQ(spawner->_pObjects().size(), 1u);
     EXPECT_TRUE(g_calls.empty());

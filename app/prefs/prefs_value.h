@@ -41,8 +41,6 @@ public:
           _getDefaultValue(std::move(getDefaultValue)),
           _saveOnSet(saveOnSet) {}
 
-    const std::string& _pKey() const { return _key; }
-
     ValueT _pDefaultValue() const { return _getDefaultValue ? _getDefaultValue() : _defaultValue; }
 
     // Read once from the storage (or the default when the key is absent), then from the cache.

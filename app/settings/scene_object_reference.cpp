@@ -30,6 +30,7 @@ void SceneObjectReference::RegisterReference(SceneObjectReference* ref) {
         return;
     }
     _sReferencesDict[name] = ref;
+    ref->_isRegistered = true;
 }
 
 void SceneObjectReference::UnregisterReference(SceneObjectReference* ref) {
@@ -38,10 +39,13 @@ void SceneObjectReference::UnregisterReference(SceneObjectReference* ref) {
     auto it = _sReferencesDict.find(name);
     // A reference refused as a duplicate must not take the first one's entry with it.
     if (it == _sReferencesDict.end() || it->second.Get() != ref) {
-        platform::Log::Warning(std::string(LOG_TAG) + "Reference named '" + name + "' not registered");
+        // Quiet when the registry was reset (or the object renamed) after it took this one.
+        if (!ref->_isRegistered)
+            platform::Log::Warning(std::string(LOG_TAG) + "Reference named '" + name + "' not registered");
         return;
     }
     _sReferencesDict.erase(it);
+    ref->_isRegistered = false;
 }
 
 platform::Object* SceneObjectReference::Target() const {

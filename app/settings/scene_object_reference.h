@@ -58,6 +58,8 @@ private:
 
     // The registered type of the target (null when that exact type is not registered).
     const platform::TypeInfo* _type = nullptr;
+    // Accepted by the registry (a reset may have emptied it since).
+    bool _isRegistered = false;
 
     inline static std::unordered_map<std::string, platform::Ref<SceneObjectReference>> _sReferencesDict;
     inline static bool _resetHookInstalled = false;

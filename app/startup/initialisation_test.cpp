@@ -196,9 +196,14 @@ TEST_F(StartupTest, ProxyRunsItsTargetAndRetriesARefusedStartEveryFrame) {
 
 TEST_F(StartupTest, ProxyFinishesWhenItsTargetReportsFinished) {
     MakeFacade();
-    TestTarget* target = MakeTarget("Target");
+    // Target and proxy on one object, as scene data usually has them.
+    auto* object = SceneObject::Create("Camera", root->GetTransform());
+    object->SetActive(false);
+    auto* target = object->AddComponent<TestTarget>();
     target->finishAtStart = false;
-    MakeProxy("Proxy", target);
+    object->AddComponent<InitialisationProxy>()->_targetScript = target;
+    object->SetActive(true);
+    EXPECT_TRUE(InitialisationProxy::IsProxied(target));
     world.Tick();
     world.Tick();
     EXPECT_TRUE(g_log.empty());

@@ -28,12 +28,15 @@ public:
 
     // Flags: which fields make two requests the same request.
     enum class ERequestField : std::int32_t {
-        NULL_ = 0,  // every request matches every query
+        NULL_ = 0,  // "NULL" (the plain name is taken by the language): every request matches every query
         SOURCE = 1,
         PRIORITY = 2,
         STATE = 4,
         DEFAULT_ID_FIELDS = 1,
     };
+    friend constexpr ERequestField operator|(ERequestField a, ERequestField b) {
+        return static_cast<ERequestField>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
+    }
 
     // A requester: compared by identity and shown by its text form. A shared object is kept
     // alive by the requests it stands behind; an engine object is held weakly (its text form

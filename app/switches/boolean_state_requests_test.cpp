@@ -107,7 +107,7 @@ TEST_F(BooleanStateRequestsTest, IdentityFieldsDecideWhichRequestIsUpdated) {
     EXPECT_EQ(collect(*bySource), std::vector<std::string>{"A:0:F"});
 
     Target second;
-    auto bySourceAndState = second.MakeSwitch(false, static_cast<Field>(1 | 4));
+    auto bySourceAndState = second.MakeSwitch(false, Field::SOURCE | Field::STATE);
     second.state = false;
     bySourceAndState->RequestState(true, a, 0, true);
     bySourceAndState->RequestState(true, a, 0, false);

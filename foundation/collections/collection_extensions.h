@@ -64,9 +64,11 @@ detail::ElementOf<List> GetRandom(const List& list) {
     return count > 0 ? list[platform::Random::Range(0, count)] : detail::ElementOf<List>{};
 }
 
-// A uniformly chosen element, taken out of the list when doRemove is set.
-template <typename T>
-T GetRandom(std::vector<T>& list, bool doRemove) {
+// A uniformly chosen element, taken out of the list when doRemove is set. Only a bool selects
+// this form: a text or pointer argument means the element to exclude.
+template <typename T, typename Bool>
+    requires std::same_as<Bool, bool>
+T GetRandom(std::vector<T>& list, Bool doRemove) {
     const int count = detail::CountOf(list);
     if (count == 0) return T{};
     const int index = platform::Random::Range(0, count);
@@ -138,9 +140,10 @@ void ForEach(const List& list, const std::function<void(const detail::ElementOf<
     }
 }
 
-// Removes, for each item in order, the first element equal to it.
+// Removes, for each item in order, the first element equal to it (items is a copy: it may be
+// the list itself).
 template <typename T, typename Items>
-void Remove(std::vector<T>& list, const Items& items) {
+void Remove(std::vector<T>& list, Items items) {
     for (const auto& item : items) {
         auto it = std::find(list.begin(), list.end(), item);
         if (it != list.end()) list.erase(it);
@@ -155,7 +158,7 @@ void SafeClear(List* list) {
 // Appends value until the list has at least countAtLeast elements. onPreAdd gets the index the
 // new element will have, onAdded the index it has.
 template <typename List>
-void SetCountAtLeast(List* list, int countAtLeast, const detail::ElementOf<List>& value,
+void SetCountAtLeast(List* list, int countAtLeast, detail::ElementOf<List> value,
                      const std::function<void(int)>& onPreAdd = nullptr,
                      const std::function<void(int)>& onAdded = nullptr) {
     if (!list) throw detail::NullList();
@@ -181,7 +184,7 @@ void SetCountAtMost(List* list, int countAtMost, const std::function<void(int)>&
 }
 
 template <typename List>
-void SetCount(List* list, int count, const detail::ElementOf<List>& defaultValue,
+void SetCount(List* list, int count, detail::ElementOf<List> defaultValue,
               const std::function<void(int)>& onPreAdd = nullptr, const std::function<void(int)>& onAdded = nullptr,
               const std::function<void(int)>& onPreRemove = nullptr,
               const std::function<void(int)>& onRemoved = nullptr) {
@@ -193,7 +196,7 @@ void SetCount(List* list, int count, const detail::ElementOf<List>& defaultValue
 
 // Gives the array the length, keeping the elements that fit and filling new slots with value.
 template <typename T>
-void SetLength(std::vector<T>& array, int length, const T& value) {
+void SetLength(std::vector<T>& array, int length, T value) {
     if (length < 0) {
         platform::Log::Error("[CollectionExtensions] SetLength: negative length");
         return;
@@ -203,7 +206,7 @@ void SetLength(std::vector<T>& array, int length, const T& value) {
 
 // The same for an array that may be missing: it is made only when instantiateIfNull is set.
 template <typename T>
-void SetLength(std::optional<std::vector<T>>& array, int length, const T& value, bool instantiateIfNull) {
+void SetLength(std::optional<std::vector<T>>& array, int length, T value, bool instantiateIfNull) {
     if (!array) {
         if (!instantiateIfNull) {
             platform::Log::Error("array is null");
@@ -211,7 +214,7 @@ void SetLength(std::optional<std::vector<T>>& array, int length, const T& value,
         }
         array.emplace();
     }
-    SetLength(*array, length, value);
+    SetLength(*array, length, std::move(value));
 }
 
 // A new array: the list's elements, then the others'.

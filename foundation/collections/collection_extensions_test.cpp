@@ -74,6 +74,10 @@ TEST_F(CollectionExtensionsTest, GetRandomWithPredicateAndRemoval) {
     EXPECT_EQ(taken, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(CollectionExtensions::GetRandom(bag, true), 0);
 
+    std::vector<std::string> names{"x", "y"};
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(CollectionExtensions::GetRandom(names, "x"), "y");
+    EXPECT_EQ(names.size(), 2u);
+
     std::vector<int> kept{8};
     EXPECT_EQ(CollectionExtensions::GetRandom(kept, false), 8);
     EXPECT_EQ(kept.size(), 1u);
@@ -130,6 +134,18 @@ TEST_F(CollectionExtensionsTest, RemoveTakesTheFirstEqualElementPerItem) {
     std::vector<int>* missing = nullptr;
     CollectionExtensions::SafeClear(missing);
     CollectionExtensions::SafeClear(&list);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST_F(CollectionExtensionsTest, InputsMayBeTheListBeingChanged) {
+    std::vector<std::string> list{"a", "b"};
+    Extensions::Add(list, list);
+    EXPECT_EQ(list, (std::vector<std::string>{"a", "b", "a", "b"}));
+    CollectionExtensions::SetCountAtLeast(&list, 40, list[1]);
+    EXPECT_EQ(list.size(), 40u);
+    EXPECT_EQ(list.back(), "b");
+    CollectionExtensions::SetCount(&list, 2, list[0]);
+    CollectionExtensions::Remove(list, list);
     EXPECT_TRUE(list.empty());
 }
 

@@ -31,9 +31,9 @@ std::string StringJoin(const List* array, std::string_view separator) {
     return array ? StringJoin(*array, separator) : std::string("NULL");
 }
 
-// Appends all elements to the list in order.
+// Appends all elements to the list in order (elements is a copy: it may be the list itself).
 template <typename T, typename Elements>
-void Add(std::vector<T>& list, const Elements& elements) {
+void Add(std::vector<T>& list, Elements elements) {
     list.insert(list.end(), std::begin(elements), std::end(elements));
 }
 

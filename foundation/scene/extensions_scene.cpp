@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <utility>
 
 #include "foundation/math/math_helper.h"
 #include "platform/core/application.h"

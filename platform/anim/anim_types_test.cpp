@@ -78,8 +78,8 @@ TEST_F(AssetLoadingTest, ControllersClipsMixersAndGroupsLoadThroughSettingsAsset
 }
 
 TEST_F(AssetLoadingTest, ComponentsAreFoundByNameWithTheirFields) {
-    for (const char* name : {"Animation", "Animator", "AudioSource", "AudioListener", "BoxCollider",
-                             "SphereCollider", "PlaneCollider", "PathWalker"}) {
+    for (const char* name : {"Animation", "Animator", "AudioSource", "AudioListener", "BoxCollider", "SphereCollider",
+                             "PlaneCollider", "PathWalker"}) {
         const TypeInfo* type = Types::Find(name);
         ASSERT_TRUE(type) << name;
         EXPECT_TRUE(type->Is(TypeInfo::Of<Component>())) << name;

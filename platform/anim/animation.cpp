@@ -112,7 +112,8 @@ bool Animation::Play() {
 bool Animation::Play(const std::string& name) {
     AnimationState* target = State(name);
     if (!target) {
-        Log::Error("[Animation] Play: the animation state '" + name + "' could not be played because it couldn't be found");
+        Log::Error("[Animation] Play: the animation state '" + name +
+                   "' could not be played because it couldn't be found");
         return false;
     }
     for (auto& state : _states)

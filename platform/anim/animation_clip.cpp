@@ -9,8 +9,8 @@
 #include "platform/anim/json_tree.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
-#include "platform/core/types.h"
 #include "platform/core/transform.h"
+#include "platform/core/types.h"
 #include "platform/text/convert.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -171,9 +171,8 @@ void AnimationClip::FireEvents(SceneObject* root, double from, double to, WrapMo
             if (mode == WrapMode::PingPong && e.time != _length) consider(k * period + period - e.time, e);
         }
     }
-    std::stable_sort(due.begin(), due.end(), [&](const auto& a, const auto& b) {
-        return backwards ? a.first > b.first : a.first < b.first;
-    });
+    std::stable_sort(due.begin(), due.end(),
+                     [&](const auto& a, const auto& b) { return backwards ? a.first > b.first : a.first < b.first; });
     Ref<SceneObject> alive(root);
     for (const auto& [at, e] : due) {
         if (!alive) return;
@@ -256,9 +255,8 @@ bool AnimationClip::Read(const detail::JsonTree& tree) {
 Pose BlendPoses(const Pose& a, const Pose& b, float weight) {
     Pose out = a;
     for (const PoseValue& v : b) {
-        auto same = std::find_if(out.begin(), out.end(), [&](const PoseValue& o) {
-            return o.property == v.property && o.path == v.path;
-        });
+        auto same = std::find_if(out.begin(), out.end(),
+                                 [&](const PoseValue& o) { return o.property == v.property && o.path == v.path; });
         if (same == out.end())
             out.push_back(v);
         else

@@ -37,11 +37,20 @@ public:
 
 // What a curve of a clip drives on the object at its path.
 enum class ClipProperty {
-    LocalPositionX, LocalPositionY, LocalPositionZ,
-    LocalScaleX, LocalScaleY, LocalScaleZ,
-    LocalEulerX, LocalEulerY, LocalEulerZ,
+    LocalPositionX,
+    LocalPositionY,
+    LocalPositionZ,
+    LocalScaleX,
+    LocalScaleY,
+    LocalScaleZ,
+    LocalEulerX,
+    LocalEulerY,
+    LocalEulerZ,
     Alpha,  // the canvas group's alpha
-    ColorR, ColorG, ColorB, ColorA,  // the graphic's colour
+    ColorR,
+    ColorG,
+    ColorB,
+    ColorA,  // the graphic's colour
 };
 
 struct ClipCurve {

@@ -24,9 +24,8 @@ void AnimateFrame() {
     const float scaled = Time::DeltaTime();
     const float unscaled = Time::UnscaledDeltaTime();
     Tweens::Update(scaled, unscaled);
-    StepAll(Animator::Active(), [&](Animator& a) {
-        a.Update(a.UpdateMode() == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled);
-    });
+    StepAll(Animator::Active(),
+            [&](Animator& a) { a.Update(a.UpdateMode() == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled); });
     StepAll(Animation::Active(), [&](Animation& a) { a.Step(scaled); });
 }
 

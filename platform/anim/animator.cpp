@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -19,10 +18,26 @@ std::vector<Animator*>& ActiveList() {
     return list;
 }
 
-using BehaviourFactory = std::function<std::unique_ptr<StateMachineBehaviour>()>;
-std::map<std::string, BehaviourFactory, std::less<>>& Factories() {
-    static std::map<std::string, BehaviourFactory, std::less<>> factories;
-    return factories;
+// A behaviour of the type the spec names, its fields set from the spec; null (logged) when
+// the type is unknown or not a state behaviour.
+std::unique_ptr<StateMachineBehaviour> MakeBehaviour(const StateBehaviourSpec& spec, const std::string& state) {
+    const TypeInfo& base = TypeInfo::Of<StateMachineBehaviour>();
+    const TypeInfo* type = Types::Find(spec.type);
+    if (!type || !type->Is(base)) {
+        Log::Error("[Animator] SetController: '" + spec.type + "' on state '" + state + "' is not a state behaviour");
+        return nullptr;
+    }
+    void* made = Types::CreateAs(spec.type, *type);
+    if (!made) return nullptr;
+    std::unique_ptr<StateMachineBehaviour> behaviour(static_cast<StateMachineBehaviour*>(type->CastTo(made, base)));
+    for (const auto& [name, value] : spec.fields) {
+        const MemberInfo* member = type->FindMember(name);
+        if (!member)
+            Log::Error("[Animator] SetController: '" + spec.type + "' has no field '" + name + "'");
+        else
+            member->Set(type->CastTo(made, member->DeclaringType()), value);
+    }
+    return behaviour;
 }
 
 double Normalized(double time, float length) { return length > 0.0f ? time / length : 1.0; }
@@ -38,10 +53,6 @@ Animator::~Animator() { std::erase(ActiveList(), this); }
 
 const std::vector<Animator*>& Animator::Active() { return ActiveList(); }
 
-void Animator::RegisterStateBehaviour(const std::string& type, BehaviourFactory factory) {
-    Factories()[type] = std::move(factory);
-}
-
 void Animator::OnEnable() {
     auto& list = ActiveList();
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
@@ -52,6 +63,7 @@ void Animator::OnDisable() { std::erase(ActiveList(), this); }
 
 void Animator::RegisterType() {
     Types::Enum<AnimatorUpdateMode>("platform.AnimatorUpdateMode");
+    Types::Record<StateMachineBehaviour>("platform.StateMachineBehaviour");
     Types::Class<Animator, Behaviour>("platform.Animator")
         .Field("_controller", &Animator::_controller)
         .Field("_speed", &Animator::_speed)
@@ -74,15 +86,9 @@ void Animator::SetController(AnimatorController* controller) {
             auto& perState = _layers[l].behaviours;
             perState.resize(layers[l].states.size());
             for (std::size_t s = 0; s < layers[l].states.size(); ++s)
-                for (const StateBehaviourSpec& spec : layers[l].states[s].behaviours) {
-                    auto factory = Factories().find(spec.type);
-                    if (factory == Factories().end()) {
-                        Log::Error("[Animator] SetController: unknown state behaviour '" + spec.type + "' on state '" +
-                                   layers[l].states[s].name + "'");
-                        continue;
-                    }
-                    if (auto made = factory->second()) perState[s].push_back(std::move(made));
-                }
+                for (const StateBehaviourSpec& spec : layers[l].states[s].behaviours)
+                    if (auto made = MakeBehaviour(spec, layers[l].states[s].name))
+                        perState[s].push_back(std::move(made));
         }
     }
     Rebind();
@@ -244,7 +250,9 @@ int Animator::GetLayerIndex(std::string_view name) const {
     return -1;
 }
 
-const AnimatorState& Animator::StateOf(int layer, int state) const { return _controller->Layers()[layer].states[state]; }
+const AnimatorState& Animator::StateOf(int layer, int state) const {
+    return _controller->Layers()[layer].states[state];
+}
 
 AnimatorStateInfo Animator::Info(int layer, int state, double time) const {
     const AnimatorState& s = StateOf(layer, state);
@@ -279,7 +287,8 @@ bool Animator::HasState(int layer, int stateHash) const {
                        [&](const AnimatorState& s) { return s.fullPathHash == stateHash || s.nameHash == stateHash; });
 }
 
-bool Animator::AddStateBehaviour(int layer, std::string_view stateName, std::unique_ptr<StateMachineBehaviour> behaviour) {
+bool Animator::AddStateBehaviour(int layer, std::string_view stateName,
+                                 std::unique_ptr<StateMachineBehaviour> behaviour) {
     if (!behaviour || !ValidLayer(layer, "AddStateBehaviour")) return false;
     const auto& states = _controller->Layers()[layer].states;
     for (std::size_t s = 0; s < states.size(); ++s)
@@ -345,7 +354,8 @@ bool Animator::TryStartTransition(int layer, double prevNormalized, double norma
             }
     if (!taken) return false;
     for (const AnimatorCondition& c : taken->conditions)
-        if (_controller->Parameters()[c.parameter].type == AnimatorParameterType::Trigger) _parameters[c.parameter].b = false;
+        if (_controller->Parameters()[c.parameter].type == AnimatorParameterType::Trigger)
+            _parameters[c.parameter].b = false;
     LayerRuntime& layerRt = _layers[layer];
     layerRt.next = taken->destination;
     layerRt.nextTime = static_cast<double>(taken->offset) * StateOf(layer, taken->destination).length;
@@ -446,7 +456,8 @@ void Animator::ApplyLayerPose(int layer) {
         const AnimatorState& s = StateOf(layer, state);
         if (const AnimationClip* clip = _controller->FindClip(s.clip); clip && s.length > 0.0f) {
             const float clipTime = static_cast<float>(time / s.length * clip->Length());
-            clip->Evaluate(AnimationClip::WrapTime(clipTime, clip->Length(), s.loop ? WrapMode::Loop : WrapMode::Once), pose);
+            clip->Evaluate(AnimationClip::WrapTime(clipTime, clip->Length(), s.loop ? WrapMode::Loop : WrapMode::Once),
+                           pose);
         }
         return pose;
     };

@@ -14,8 +14,8 @@ class Animator;
 
 // What a layer reports about a state it plays.
 struct AnimatorStateInfo {
-    int fullPathHash = 0;   // hash of "<layer name>.<state name>"
-    int shortNameHash = 0;  // hash of the state name
+    int fullPathHash = 0;         // hash of "<layer name>.<state name>"
+    int shortNameHash = 0;        // hash of the state name
     float normalizedTime = 0.0f;  // loops counted in the integer part
     float length = 0.0f;          // seconds
     float speed = 1.0f;
@@ -26,6 +26,8 @@ struct AnimatorStateInfo {
 };
 
 // Logic attached to a state of an animator's controller; each animator has its own instances.
+// Subclasses that controller data names register as records deriving from this one
+// (Types::Record<MyBehaviour, StateMachineBehaviour>), with the fields the data may set.
 class StateMachineBehaviour {
 public:
     virtual ~StateMachineBehaviour() = default;
@@ -108,9 +110,6 @@ public:
                     if (auto* t = dynamic_cast<T*>(b.get())) return t;
         return nullptr;
     }
-    // How controller data names a behaviour type: the factory makes one instance per state.
-    static void RegisterStateBehaviour(const std::string& type, std::function<std::unique_ptr<StateMachineBehaviour>()> factory);
-
     // Every Animator that is enabled on an active object, in enabling order.
     static const std::vector<Animator*>& Active();
 

@@ -80,6 +80,25 @@ public:
         return true;
     }
 
+    bool ReadBehaviour(const detail::JsonTree& b, AnimatorState& state) {
+        StateBehaviourSpec spec;
+        spec.type = b.IsString() ? b.string : b.GetString("type");
+        if (spec.type.empty()) return Fail("a behaviour of state '" + state.name + "' has no type");
+        if (const detail::JsonTree* fields = b.Find("fields"); fields && fields->IsObject())
+            for (const auto& [name, value] : fields->members) {
+                switch (value.kind) {
+                    case detail::JsonTree::Kind::String: spec.fields.emplace_back(name, Value(value.string)); break;
+                    case detail::JsonTree::Kind::Number: spec.fields.emplace_back(name, Value(value.number)); break;
+                    case detail::JsonTree::Kind::Bool: spec.fields.emplace_back(name, Value(value.boolean)); break;
+                    default:
+                        return Fail("field '" + name + "' of behaviour '" + spec.type +
+                                    "' is not a text, number or bool");
+                }
+            }
+        state.behaviours.push_back(std::move(spec));
+        return true;
+    }
+
     static int FindState(const AnimatorLayer& layer, std::string_view name) {
         for (std::size_t i = 0; i < layer.states.size(); ++i)
             if (layer.states[i].name == name) return static_cast<int>(i);
@@ -173,12 +192,13 @@ bool AnimatorController::Read(std::string_view text, std::string& error) {
                 state.fullPathHash = AnimatorStringToHash(layer.name + "." + state.name);
                 state.clip = s.GetString("clip");
                 const AnimationClip* clip = controller->FindClip(state.clip);
-                if (!state.clip.empty() && !clip) return reader.Fail("state '" + state.name + "' plays unknown clip '" + state.clip + "'");
+                if (!state.clip.empty() && !clip)
+                    return reader.Fail("state '" + state.name + "' plays unknown clip '" + state.clip + "'");
                 state.length = s.GetFloat("length", clip ? clip->Length() : 1.0f);
                 state.speed = s.GetFloat("speed", 1.0f);
                 state.loop = s.GetBool("loop", clip && clip->GetWrapMode() == WrapMode::Loop);
                 for (const detail::JsonTree& b : s.GetArray("behaviours"))
-                    if (b.IsString()) state.behaviours.push_back({b.string});
+                    if (!reader.ReadBehaviour(b, state)) return false;
                 layer.states.push_back(std::move(state));
             }
             if (layer.states.empty()) return reader.Fail("layer '" + layer.name + "' has no states");

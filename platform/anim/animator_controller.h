@@ -8,6 +8,7 @@
 #include "platform/anim/animation_clip.h"
 #include "platform/core/enum_names.h"
 #include "platform/core/resources.h"
+#include "platform/core/types.h"
 
 namespace platform {
 
@@ -34,18 +35,20 @@ struct AnimatorCondition {
 };
 
 struct AnimatorTransition {
-    int destination = -1;  // state index in the layer
+    int destination = -1;   // state index in the layer
     float duration = 0.0f;  // seconds
     float offset = 0.0f;    // normalised start time in the destination
     bool hasExitTime = false;
-    float exitTime = 1.0f;  // normalised time of the source state
+    float exitTime = 1.0f;            // normalised time of the source state
     bool canTransitionToSelf = true;  // for transitions from any state
     std::vector<AnimatorCondition> conditions;
 };
 
-// Made for a state behaviour of the controller, named in the controller data.
+// A state behaviour the controller data names: a registered record type deriving from
+// StateMachineBehaviour, and values for its fields.
 struct StateBehaviourSpec {
     std::string type;
+    std::vector<std::pair<std::string, Value>> fields;
 };
 
 struct AnimatorState {
@@ -86,7 +89,7 @@ public:
     // {"name", "parameters": [{"name", "type": "Bool"|"Int"|"Float"|"Trigger", "default"}],
     //  "clips": [clip objects as AnimationClip::FromJson reads them],
     //  "layers": [{"name", "defaultState", "states": [{"name", "clip", "length", "speed",
-    //     "loop", "behaviours": ["TypeName"]}],
+    //     "loop", "behaviours": ["TypeName" or {"type", "fields": {"_name": text, number or bool}}]}],
     //   "transitions": [{"from": state name or "Any State", "to", "duration", "offset",
     //     "hasExitTime", "exitTime", "canTransitionToSelf",
     //     "conditions": [{"mode": "If"|"IfNot"|"Greater"|"Less"|"Equals"|"NotEqual",

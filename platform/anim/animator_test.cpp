@@ -8,7 +8,9 @@
 #include "platform/anim/animation_systems.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/types.h"
 #include "platform/testing/world.h"
+#include "platform/text/number_format.h"
 
 namespace platform {
 namespace {
@@ -33,7 +35,7 @@ constexpr const char* kController = R"({
     "defaultState": "Hidden",
     "states": [
       {"name": "Hidden", "behaviours": ["Recorder"]},
-      {"name": "Shown", "clip": "ShowClip", "behaviours": ["Recorder"]},
+      {"name": "Shown", "clip": "ShowClip", "behaviours": [{"type": "Recorder", "fields": {"_mark": "!"}}]},
       {"name": "Poked", "length": 0.5},
       {"name": "Fast"}
     ],
@@ -56,12 +58,16 @@ class Recorder : public StateMachineBehaviour {
 public:
     void OnStateEnter(Animator&, const AnimatorStateInfo& info, int layer) override { Note("enter", info, layer); }
     void OnStateExit(Animator&, const AnimatorStateInfo& info, int layer) override { Note("exit", info, layer); }
+    static void RegisterType() {
+        Types::Record<Recorder, StateMachineBehaviour>("test.Recorder").Field("_mark", &Recorder::_mark);
+    }
 
 private:
-    static void Note(const char* what, const AnimatorStateInfo& info, int layer) {
+    void Note(const char* what, const AnimatorStateInfo& info, int layer) const {
         const char* name = info.IsName("Hidden") ? "Hidden" : info.IsName("Base Layer.Shown") ? "Shown" : "?";
-        g_calls.push_back(std::string(what) + " " + name + " " + std::to_string(layer));
+        g_calls.push_back(std::string(what) + " " + name + " " + text::ToString(layer) + _mark);
     }
+    std::string _mark;
 };
 
 class EventTaker : public Behaviour, public AnimationEventReceiver {
@@ -78,7 +84,8 @@ class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallAnimationSystems();
-        Animator::RegisterStateBehaviour("Recorder", [] { return std::make_unique<Recorder>(); });
+        RegisterAnimTypes();
+        Recorder::RegisterType();
         g_calls.clear();
         object = SceneObject::Create("Screen");
         taker = object->AddComponent<EventTaker>();
@@ -102,7 +109,7 @@ TEST_F(AnimatorTest, SetBoolReportsTheTransitionInTheSameFrameAndExitsTheOldStat
     animator->SetBool("SHOW", true);
     EXPECT_TRUE(animator->IsInTransition(0));
     EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("Shown"));
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"enter Hidden 0", "enter Shown 0"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"enter Hidden 0", "enter Shown 0!"}));
 
     world.Tick(0.2);
     EXPECT_TRUE(animator->IsInTransition(0));
@@ -118,7 +125,7 @@ TEST_F(AnimatorTest, SetBoolReportsTheTransitionInTheSameFrameAndExitsTheOldStat
     animator->SetBool(Animator::StringToHash("SHOW"), false);
     EXPECT_TRUE(animator->IsInTransition(0));
     world.Run(0.3);
-    EXPECT_EQ(g_calls.back(), "exit Shown 0");
+    EXPECT_EQ(g_calls.back(), "exit Shown 0!");
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Hidden"));
 }
 

@@ -5,9 +5,9 @@ namespace platform {
 
 // Easing curves of the tweens; OutQuad is the default.
 PLATFORM_ENUM(Ease, Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic,
-              InQuart, OutQuart, InOutQuart, InQuint, OutQuint, InOutQuint, InExpo, OutExpo, InOutExpo, InCirc,
-              OutCirc, InOutCirc, InElastic, OutElastic, InOutElastic, InBack, OutBack, InOutBack, InBounce,
-              OutBounce, InOutBounce);
+              InQuart, OutQuart, InOutQuart, InQuint, OutQuint, InOutQuint, InExpo, OutExpo, InOutExpo, InCirc, OutCirc,
+              InOutCirc, InElastic, OutElastic, InOutElastic, InBack, OutBack, InOutBack, InBounce, OutBounce,
+              InOutBounce);
 
 // Progress (0 at t = 0, 1 at t = 1; beyond 0..1 in between for Back and Elastic) of the curve
 // at t in 0..1. overshoot is the Back curves' overshoot (0 means the usual 1.70158); amplitude

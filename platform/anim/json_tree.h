@@ -15,8 +15,8 @@ struct JsonTree {
     bool boolean = false;
     double number = 0.0;
     std::string string;
-    std::vector<JsonTree> items;                              // Array
-    std::vector<std::pair<std::string, JsonTree>> members;    // Object, in text order
+    std::vector<JsonTree> items;                            // Array
+    std::vector<std::pair<std::string, JsonTree>> members;  // Object, in text order
 
     bool IsObject() const { return kind == Kind::Object; }
     bool IsArray() const { return kind == Kind::Array; }

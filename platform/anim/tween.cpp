@@ -137,9 +137,7 @@ double Tween::FullDuration() const {
     return static_cast<double>(_duration) * _loops;
 }
 
-float Tween::Duration(bool includeLoops) const {
-    return includeLoops ? static_cast<float>(FullDuration()) : _duration;
-}
+float Tween::Duration(bool includeLoops) const { return includeLoops ? static_cast<float>(FullDuration()) : _duration; }
 
 int Tween::CompletedLoops() const {
     if (_loops > 0 && _position >= FullDuration()) return _loops;
@@ -294,8 +292,8 @@ bool Sequence::Adopt(const Tween::Ptr& tween, const char* operation) {
 
 void Sequence::Place(double at, Item item) {
     item.start = std::max(0.0, at);
-    auto position = std::upper_bound(_items.begin(), _items.end(), item.start,
-                                     [](double s, const Item& i) { return s < i.start; });
+    auto position =
+        std::upper_bound(_items.begin(), _items.end(), item.start, [](double s, const Item& i) { return s < i.start; });
     _lastStart = item.start;
     _duration = std::max(_duration, static_cast<float>(item.End()));
     _items.insert(position, std::move(item));
@@ -451,11 +449,11 @@ float GetAxis(Transform* t) {
 }
 }  // namespace
 
-#define PLATFORM_AXIS_TWEEN(Name, Axis, Local)                                                                 \
-    Tween::Ptr Tweens::Name(Transform* t, float to, float duration) {                                         \
-        if (!t) return Missing(#Name);                                                                         \
-        return Make<float>([t] { return GetAxis<Axis, Local>(t); }, [t](float v) { SetAxis<Axis, Local>(t, v); }, \
-                           to, duration, t);                                                                   \
+#define PLATFORM_AXIS_TWEEN(Name, Axis, Local)                                                                        \
+    Tween::Ptr Tweens::Name(Transform* t, float to, float duration) {                                                 \
+        if (!t) return Missing(#Name);                                                                                \
+        return Make<float>([t] { return GetAxis<Axis, Local>(t); }, [t](float v) { SetAxis<Axis, Local>(t, v); }, to, \
+                           duration, t);                                                                              \
     }
 PLATFORM_AXIS_TWEEN(MoveX, 0, false)
 PLATFORM_AXIS_TWEEN(MoveY, 1, false)
@@ -521,10 +519,12 @@ Tween::Ptr Tweens::SizeDelta(RectTransform* r, Vector2 to, float duration) {
 Tween::Ptr Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration) {
     return Make<float>(std::move(getter), std::move(setter), to, duration, nullptr);
 }
-Tween::Ptr Tweens::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 to, float duration) {
+Tween::Ptr Tweens::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 to,
+                      float duration) {
     return Make<Vector2>(std::move(getter), std::move(setter), to, duration, nullptr);
 }
-Tween::Ptr Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 to, float duration) {
+Tween::Ptr Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 to,
+                      float duration) {
     return Make<Vector3>(std::move(getter), std::move(setter), to, duration, nullptr);
 }
 Tween::Ptr Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color to, float duration) {

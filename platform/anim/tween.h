@@ -209,8 +209,10 @@ public:
 
     // Any value through a getter and a setter; tie it to an object with SetTarget.
     static Tween::Ptr To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
-    static Tween::Ptr To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 to, float duration);
-    static Tween::Ptr To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 to, float duration);
+    static Tween::Ptr To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 to,
+                         float duration);
+    static Tween::Ptr To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 to,
+                         float duration);
     static Tween::Ptr To(std::function<Color()> getter, std::function<void(Color)> setter, Color to, float duration);
 
     static std::shared_ptr<Sequence> CreateSequence();

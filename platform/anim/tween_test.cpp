@@ -31,8 +31,8 @@ protected:
 
 TEST(EaseTest, EndsAreExactAndCurvesHaveTheirShape) {
     for (int e = static_cast<int>(Ease::Linear); e <= static_cast<int>(Ease::InOutBounce); ++e) {
-        EXPECT_EQ(EaseValue(static_cast<Ease>(e), 0.0f), 0.0f) << e;
-        EXPECT_EQ(EaseValue(static_cast<Ease>(e), 1.0f), 1.0f) << e;
+        EXPECT_EQ(EaseValue(static_cast<Ease>(e), 0.0f), 0.0f) << ToString(static_cast<Ease>(e));
+        EXPECT_EQ(EaseValue(static_cast<Ease>(e), 1.0f), 1.0f) << ToString(static_cast<Ease>(e));
     }
     EXPECT_FLOAT_EQ(EaseValue(Ease::OutQuad, 0.5f), 0.75f);
     EXPECT_FLOAT_EQ(EaseValue(Ease::InQuad, 0.5f), 0.25f);
@@ -45,11 +45,12 @@ TEST(EaseTest, EndsAreExactAndCurvesHaveTheirShape) {
 TEST_F(TweenTest, ScaledTweensFollowTheTimeScaleAndIndependentOnesDoNot) {
     Time::SetTimeScale(0.5f);
     bool scaledDone = false, unscaledDone = false;
-    Tween::Ptr scaled = Tweens::MoveX(transform, 10.0f, 1.0f)->SetEase(Ease::Linear)->OnComplete([&] { scaledDone = true; });
+    Tween::Ptr scaled =
+        Tweens::MoveX(transform, 10.0f, 1.0f)->SetEase(Ease::Linear)->OnComplete([&] { scaledDone = true; });
     float value = 0.0f;
-    Tweens::To([&] { return value; }, [&](float v) { value = v; }, 4.0f, 1.0f)
-        ->SetUpdate(true)
-        ->OnComplete([&] { unscaledDone = true; });
+    Tweens::To([&] { return value; }, [&](float v) { value = v; }, 4.0f, 1.0f)->SetUpdate(true)->OnComplete([&] {
+        unscaledDone = true;
+    });
     world.Run(0.5, 0.1);
     EXPECT_NEAR(transform->Position().x, 2.5f, 1e-4f);
     EXPECT_NEAR(value, 3.0f, 1e-4f);  // OutQuad by default: 0.75 of the way at half time
@@ -110,9 +111,8 @@ TEST_F(TweenTest, YoyoAndIncrementalLoops) {
 
 TEST_F(TweenTest, KilledWithoutCompletingWhenTheTargetIsDestroyed) {
     bool completed = false, killed = false;
-    Tween::Ptr t = Tweens::Scale(transform, 2.0f, 1.0f)
-                       ->OnComplete([&] { completed = true; })
-                       ->OnKill([&] { killed = true; });
+    Tween::Ptr t =
+        Tweens::Scale(transform, 2.0f, 1.0f)->OnComplete([&] { completed = true; })->OnKill([&] { killed = true; });
     world.Tick(0.1);
     EXPECT_TRUE(Tweens::IsTweening(transform));
     Object::Destroy(object);
@@ -172,7 +172,11 @@ TEST_F(TweenTest, SequencesRunTheirItemsAndCallbacksInTimeOrder) {
     auto sy = Tweens::To([&] { return y; }, [&](float v) { y = v; }, 1.0f, 0.2f)->OnStart(note("y start"));
     auto joined = Tweens::To([] { return 0.0f; }, [](float) {}, 1.0f, 0.1f)->OnStart(note("joined start"));
     std::shared_ptr<Sequence> s = Tweens::CreateSequence();
-    s->Append(sx)->AppendCallback(note("callback"))->AppendInterval(0.1f)->Append(sy)->Join(joined)
+    s->Append(sx)
+        ->AppendCallback(note("callback"))
+        ->AppendInterval(0.1f)
+        ->Append(sy)
+        ->Join(joined)
         ->InsertCallback(0.05f, note("early"))
         ->PrependInterval(0.1f)
         ->OnComplete(note("sequence done"));
@@ -186,8 +190,8 @@ TEST_F(TweenTest, SequencesRunTheirItemsAndCallbacksInTimeOrder) {
     EXPECT_FLOAT_EQ(x, 1.0f);
     EXPECT_FLOAT_EQ(y, 0.0f);
     world.Tick(0.3);
-    EXPECT_EQ(calls, (std::vector<std::string>{"early", "x done", "callback", "y start", "joined start",
-                                               "sequence done"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"early", "x done", "callback", "y start", "joined start", "sequence done"}));
     EXPECT_FLOAT_EQ(y, 1.0f);
     EXPECT_FALSE(s->IsActive());
 }

@@ -102,8 +102,8 @@ bool AudioClip::ReadWav(std::span<const std::uint8_t> b, std::string& error) {
             bits = U16(b, body + 14);
             if (format != 1 || (channels != 1 && channels != 2) || (bits != 8 && bits != 16) || frequency == 0 ||
                 frequency > 1000000 || blockAlign != static_cast<std::size_t>(channels * bits / 8)) {
-                error = "only 8-bit or 16-bit PCM, mono or stereo, is read (format " + text::ToString(format) +
-                        ", " + text::ToString(channels) + " channels, " + text::ToString(bits) + " bits)";
+                error = "only 8-bit or 16-bit PCM, mono or stereo, is read (format " + text::ToString(format) + ", " +
+                        text::ToString(channels) + " channels, " + text::ToString(bits) + " bits)";
                 return false;
             }
             haveFormat = true;

@@ -80,9 +80,10 @@ bool AudioMixer::Read(std::string_view text, std::string& error) {
         if (!ok) break;
         Parameter parameter{p.GetString("name"), p.GetString("group"), p.GetFloat("default", 0.0f), 0.0f};
         parameter.value = parameter.defaultValue;
-        const bool knownGroup = parameter.group.empty() || std::any_of(groups.begin(), groups.end(), [&](const auto& g) {
-                                    return g->_path == parameter.group || g->Name() == parameter.group;
-                                });
+        const bool knownGroup =
+            parameter.group.empty() || std::any_of(groups.begin(), groups.end(), [&](const auto& g) {
+                return g->_path == parameter.group || g->Name() == parameter.group;
+            });
         if (parameter.name.empty() || !knownGroup) {
             error = "parameter '" + parameter.name + "' needs a name and a known group";
             ok = false;
@@ -144,8 +145,8 @@ float AudioMixer::GroupGain(std::string_view path) const {
     for (const Parameter& p : _parameters) {
         if (p.group.empty()) continue;
         // The parameter's group is the path itself or one of its parents.
-        const bool applies = path == p.group || (path.size() > p.group.size() && path.starts_with(p.group) &&
-                                                 path[p.group.size()] == '/');
+        const bool applies = path == p.group ||
+                             (path.size() > p.group.size() && path.starts_with(p.group) && path[p.group.size()] == '/');
         if (applies) gain *= Mathf::Pow(10.0f, p.value / 20.0f);
     }
     return gain;

@@ -27,27 +27,27 @@ public:
 
     // Each setter keeps the value in its range.
     float Volume() const { return _volume; }
-    void SetVolume(float v);           // 0..1
+    void SetVolume(float v);  // 0..1
     float Pitch() const { return _pitch; }
-    void SetPitch(float v);            // -3..3
+    void SetPitch(float v);  // -3..3
     float PanStereo() const { return _panStereo; }
-    void SetPanStereo(float v);        // -1..1
+    void SetPanStereo(float v);  // -1..1
     float SpatialBlend() const { return _spatialBlend; }
-    void SetSpatialBlend(float v);     // 0 (2D) .. 1 (3D)
+    void SetSpatialBlend(float v);  // 0 (2D) .. 1 (3D)
     float DopplerLevel() const { return _dopplerLevel; }
-    void SetDopplerLevel(float v);     // 0..5
+    void SetDopplerLevel(float v);  // 0..5
     float ReverbZoneMix() const { return _reverbZoneMix; }
-    void SetReverbZoneMix(float v);    // 0..1.1
+    void SetReverbZoneMix(float v);  // 0..1.1
     float Spread() const { return _spread; }
-    void SetSpread(float v);           // 0..360 degrees
+    void SetSpread(float v);  // 0..360 degrees
     AudioRolloffMode RolloffMode() const { return _rolloffMode; }
     void SetRolloffMode(AudioRolloffMode mode) { _rolloffMode = mode; }
     float MinDistance() const { return _minDistance; }
-    void SetMinDistance(float v);      // 0 or more
+    void SetMinDistance(float v);  // 0 or more
     float MaxDistance() const { return _maxDistance; }
-    void SetMaxDistance(float v);      // above the minimum distance
+    void SetMaxDistance(float v);  // above the minimum distance
     int Priority() const { return _priority; }
-    void SetPriority(int v);           // 0 (highest) .. 256
+    void SetPriority(int v);  // 0 (highest) .. 256
     bool Loop() const { return _loop; }
     void SetLoop(bool loop) { _loop = loop; }
     bool Mute() const { return _mute; }

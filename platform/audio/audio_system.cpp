@@ -23,8 +23,9 @@ AudioVoice MakeVoice(const AudioSource& source, const AudioSource::Voice& v, boo
     voice.clip = v.clip.Get();
     voice.time = v.time;
     const AudioMixerGroup* group = source.OutputAudioMixerGroup();
-    voice.gain = source.Mute() ? 0.0f
-                               : source.Volume() * v.volumeScale * (group ? group->Gain() : 1.0f) * AudioListener::Volume();
+    voice.gain = source.Mute()
+                     ? 0.0f
+                     : source.Volume() * v.volumeScale * (group ? group->Gain() : 1.0f) * AudioListener::Volume();
     voice.pitch = source.Pitch();
     voice.pan = source.PanStereo();
     voice.spatialBlend = source.SpatialBlend();

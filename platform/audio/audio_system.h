@@ -11,8 +11,8 @@ class AudioClip;
 // One sound that plays this frame, as a backend mixes it.
 struct AudioVoice {
     const AudioClip* clip = nullptr;
-    double time = 0.0;   // seconds into the clip
-    float gain = 1.0f;   // source volume × one-shot scale × mixer group gain × listener volume; 0 when muted
+    double time = 0.0;  // seconds into the clip
+    float gain = 1.0f;  // source volume × one-shot scale × mixer group gain × listener volume; 0 when muted
     float pitch = 1.0f;
     float pan = 0.0f;
     float spatialBlend = 0.0f;

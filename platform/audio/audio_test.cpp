@@ -91,8 +91,13 @@ TEST_F(AudioTest, MalformedWavFilesGiveNullAndALogLine) {
     std::vector<std::uint8_t> notWave = Wav(1, 8, 8000, {1});
     notWave[8] = 'X';
     const std::vector<std::vector<std::uint8_t>> cases = {
-        {}, {'R', 'I', 'F', 'F'}, notWave, Wav(1, 24, 8000, {1, 2, 3}), Wav(3, 16, 8000, {1, 2}),
-        Wav(1, 16, 0, {1, 2}), truncated,
+        {},
+        {'R', 'I', 'F', 'F'},
+        notWave,
+        Wav(1, 24, 8000, {1, 2, 3}),
+        Wav(3, 16, 8000, {1, 2}),
+        Wav(1, 16, 0, {1, 2}),
+        truncated,
     };
     for (const auto& bytes : cases) EXPECT_FALSE(AudioClip::FromWav("bad", bytes));
     EXPECT_EQ(logged.size(), cases.size());

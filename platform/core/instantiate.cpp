@@ -136,7 +136,8 @@ SceneObject* Instantiate(const SceneObject* original) {
 }
 
 SceneObject* Instantiate(const SceneObject* original, Transform* parent, bool worldPositionStays) {
-    return detail::InstantiateTree(original, detail::Placement{parent, worldPositionStays, false, {}, {}}, nullptr, nullptr);
+    const detail::Placement placement{parent, worldPositionStays, false, {}, {}};
+    return detail::InstantiateTree(original, placement, nullptr, nullptr);
 }
 
 SceneObject* Instantiate(const SceneObject* original, Vector3 position, Quaternion rotation, Transform* parent) {

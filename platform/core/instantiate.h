@@ -46,8 +46,8 @@ template <typename T>
     requires std::is_base_of_v<Component, T>
 T* Instantiate(const T* original, Transform* parent = nullptr, bool worldPositionStays = false) {
     Object* found = nullptr;
-    detail::InstantiateTree(original ? original->GetSceneObject() : nullptr, detail::Placement{parent, worldPositionStays, false, {}, {}},
-                            original, &found);
+    const detail::Placement placement{parent, worldPositionStays, false, {}, {}};
+    detail::InstantiateTree(original ? original->GetSceneObject() : nullptr, placement, original, &found);
     return dynamic_cast<T*>(found);
 }
 template <typename T>

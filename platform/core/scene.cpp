@@ -313,7 +313,8 @@ int BuildIndexOf(const std::string& name) {
 
 const std::string* BuildName(int buildIndex, const char* operation) {
     const auto& list = Scenes::BuildList();
-    if (buildIndex >= 0 && buildIndex < static_cast<int>(list.size())) return &list[static_cast<std::size_t>(buildIndex)];
+    if (buildIndex >= 0 && buildIndex < static_cast<int>(list.size()))
+        return &list[static_cast<std::size_t>(buildIndex)];
     Log::Error(std::string("[Scenes] ") + operation + ": build index " + text::ToString(buildIndex) +
                " is not in the build list");
     return nullptr;

@@ -727,13 +727,15 @@ void Types::ForEachReference(void* instance, const TypeInfo& type,
                 element != ValueKind::Array && element != ValueKind::List)
                 return;
             const std::size_t count = type.Count(instance);
-            for (std::size_t i = 0; i < count; ++i) ForEachReference(type.ElementAt(instance, i), *type._element, visit);
+            for (std::size_t i = 0; i < count; ++i)
+                ForEachReference(type.ElementAt(instance, i), *type._element, visit);
             return;
         }
         case ValueKind::Record:
         case ValueKind::Class:
             for (const TypeInfo* t = &type; t && instance; t = t->_base) {
-                for (const MemberInfo& field : t->_fields) ForEachReference(field.Address(instance), field.Type(), visit);
+                for (const MemberInfo& field : t->_fields)
+                    ForEachReference(field.Address(instance), field.Type(), visit);
                 instance = t->_toBase ? t->_toBase(instance) : nullptr;
             }
             return;

@@ -169,22 +169,21 @@ bool CheckObject(const Node& node, const std::string& label, const std::string& 
     return true;
 }
 
-// The objects of a scene or template file; null (reported) when not in shape.
-std::span<const Node> Objects(const Node& root, FileKind kind, const std::string& label, bool& inShape) {
-    inShape = false;
+// Whether a scene or template file is in shape (reported when not).
+bool CheckObjects(const Node& root, FileKind kind, const std::string& label) {
     const Node* objects = root.type == NodeType::Object ? root.Find("objects") : nullptr;
     if (!objects || objects->type != NodeType::Array) {
-        Malformed(label, root.type == NodeType::Object ? "there is no \"objects\" array" : "the file is not a JSON object");
-        return {};
+        Malformed(label, root.type == NodeType::Object ? "there is no \"objects\" array"
+                                                       : "the file is not a JSON object");
+        return false;
     }
     if (kind == FileKind::Template && objects->count != 1) {
         Malformed(label, "a template has exactly one root object");
-        return {};
+        return false;
     }
     for (const Node& object : objects->Items())
-        if (!CheckObject(object, label, "")) return {};
-    inShape = true;
-    return objects->Items();
+        if (!CheckObject(object, label, "")) return false;
+    return true;
 }
 
 bool CheckAsset(const Node& root, const std::string& label) {
@@ -246,7 +245,8 @@ public:
         if (const Node* components = node.Find("components"))
             for (const Node& c : components->Items()) AddComponent(*object, c, where);
         if (const Node* children = node.Find("children"))
-            for (const Node& child : children->Items()) BuildObject(child, scene, object->GetTransform(), path, nullptr);
+            for (const Node& child : children->Items())
+                BuildObject(child, scene, object->GetTransform(), path, nullptr);
         return object;
     }
 
@@ -273,8 +273,13 @@ public:
     void FillComponents() {
         for (const PendingFields& p : _fields) {
             const Where object{Where::Step::Root, nullptr, p.objectPath};
-            const Where component{Where::Step::Component, &object, p.typeName};
-            FillMembers(p.instance, *p.fields, component);
+            const Where where{Where::Step::Component, &object, p.typeName};
+            // The transform is looked up now: a later entry may have replaced it.
+            Component* component = p.component ? p.component : p.object->GetTransform();
+            if (void* instance = p.type->CastFromObject(component))
+                FillMembers(Instance(instance, *p.type), *p.fields, where);
+            else
+                Problem(where, "the object's transform is of another kind now");
         }
     }
 
@@ -298,7 +303,9 @@ private:
         Value value;
     };
     struct PendingFields {
-        Instance instance;
+        SceneObject* object;
+        Component* component;  // null: the object's transform
+        const TypeInfo* type;
         const Node* fields;
         std::string objectPath;
         std::string typeName;
@@ -378,9 +385,13 @@ private:
         const TypeInfo* type = Types::Find(typeName);
         if (!type) return Problem(where, "no type of that name is registered");
         if (!type->Is(TypeInfo::Of<Component>())) return Problem(where, "the type is not a component");
+        // A transform entry describes the object's transform (replaced by a derived one first).
+        const bool transform = type->Is(TypeInfo::Of<Transform>());
         Component* component = nullptr;
-        if (type == &TypeInfo::Of<Transform>()) {
+        if (transform && type->CastFromObject(object.GetTransform())) {
             component = object.GetTransform();
+        } else if (transform && Types::TypeOf(*object.GetTransform()) != &TypeInfo::Of<Transform>()) {
+            return Problem(where, "the object already has another kind of transform");
         } else if (!type->CanCreate()) {
             return Problem(where, "the type cannot be made by name");
         } else {
@@ -398,8 +409,8 @@ private:
             if (m.name != "type" && m.name != "enabled" && m.name != "fields")
                 Problem(where, "unknown component setting \"" + m.name + "\"");
         if (const Node* fields = node.Find("fields"))
-            _fields.push_back(
-                {Instance(type->CastFromObject(component), *type), fields, std::string(objectWhere.name), typeName});
+            _fields.push_back({&object, transform ? nullptr : component, type, fields, std::string(objectWhere.name),
+                               typeName});
     }
 
     // Writes the node into the value at `address`; false (nothing written) when it does not fit.
@@ -565,11 +576,8 @@ SceneFile& SceneFile::operator=(SceneFile&&) noexcept = default;
 std::optional<SceneFile> SceneFile::Parse(std::string_view text, FileKind kind, std::string label) {
     std::unique_ptr<Document> document = ParseTree(text, label);
     if (!document) return std::nullopt;
-    bool inShape = false;
-    if (kind == FileKind::Asset)
-        inShape = CheckAsset(document->root, label);
-    else
-        Objects(document->root, kind, label, inShape);
+    const bool inShape =
+        kind == FileKind::Asset ? CheckAsset(document->root, label) : CheckObjects(document->root, kind, label);
     if (!inShape) return std::nullopt;
     return SceneFile(kind, std::move(label), std::move(document));
 }
@@ -583,10 +591,18 @@ std::optional<SceneFile> SceneFile::Read(const std::string& path, FileKind kind,
     return Parse(*text, kind, std::move(label));
 }
 
+bool SceneFile::Expect(FileKind kind, const char* operation) const {
+    if (_kind == kind) return true;
+    Log::Error(std::string("[SceneFile] ") + operation + ": " + _label + " is not that kind of file");
+    return false;
+}
+
 std::vector<SceneObject*> SceneFile::BuildScene(Scene& scene) const {
+    if (!Expect(FileKind::Scene, "BuildScene")) return {};
     CreationBatch batch;
     Builder builder(*this, true);
-    for (const Node& object : Root().Find("objects")->Items()) builder.BuildObject(object, &scene, nullptr, "", nullptr);
+    for (const Node& object : Root().Find("objects")->Items())
+        builder.BuildObject(object, &scene, nullptr, "", nullptr);
     builder.FillComponents();
     builder.Finish();
     return builder.roots;
@@ -594,6 +610,7 @@ std::vector<SceneObject*> SceneFile::BuildScene(Scene& scene) const {
 
 SceneObject* SceneFile::BuildTemplate(Transform& parent, const std::string& name,
                                       const std::function<void(SceneObject*)>& made) const {
+    if (!Expect(FileKind::Template, "BuildTemplate")) return nullptr;
     CreationBatch batch;
     Builder builder(*this, true);
     SceneObject* root = builder.BuildObject(Root().Find("objects")->Items().front(), nullptr, &parent, "", &name);
@@ -607,10 +624,13 @@ SceneObject* SceneFile::BuildTemplate(Transform& parent, const std::string& name
 
 const SceneFile::Node& SceneFile::Root() const { return _document->root; }
 
-const std::string& SceneFile::AssetType() const { return Root().Find("type")->text; }
+const std::string& SceneFile::AssetType() const {
+    static const std::string none;
+    return Expect(FileKind::Asset, "AssetType") ? Root().Find("type")->text : none;
+}
 
 void SceneFile::FillAsset(Asset& asset) const {
-    const Node* fields = Root().Find("fields");
+    const Node* fields = Expect(FileKind::Asset, "FillAsset") ? Root().Find("fields") : nullptr;
     if (!fields) return;
     Builder builder(*this, false);
     const Where where{Where::Step::Root, nullptr, {}};

@@ -72,6 +72,7 @@ private:
     class Builder;
     SceneFile(FileKind kind, std::string label, std::unique_ptr<Document> document);
     const Node& Root() const;
+    bool Expect(FileKind kind, const char* operation) const;
 
     FileKind _kind;
     std::string _label;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/instantiate.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/data/scene_test_support.h"
@@ -144,6 +145,33 @@ TEST_F(SceneTest, FaultsAreLoggedWithTheFileAndPathAndSkipped) {
     EXPECT_EQ(t->cars[0].seats, 0);
     ASSERT_EQ(t->trains.size(), 1u);
     EXPECT_EQ(t->trains[0].Get(), nullptr);
+}
+
+TEST_F(SceneTest, TransformEntriesDescribeTheObjectsTransform) {
+    std::optional<SceneFile> file = SceneFile::Parse(R"({ "objects": [ { "name": "A", "components": [
+            { "type": "Transform", "fields": { "localPosition": [1, 2, 3] } },
+            { "type": "SceneTest.WideTransform", "fields": { "width": 4 } },
+            { "type": "Transform", "fields": { "localScale": [2, 2, 2] } } ],
+          "children": [ { "name": "B" } ] } ] })",
+                                                     FileKind::Scene, "inline.json");
+    ASSERT_TRUE(file);
+    SceneObject* a = file->BuildScene(*Scenes::ActiveScene()).front();
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    auto* wide = dynamic_cast<WideTransform*>(a->GetTransform());
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(a->Components().size(), 1u);
+    EXPECT_EQ(wide->width, 4.0f);
+    EXPECT_EQ(wide->LocalPosition(), Vector3(1, 2, 3));
+    EXPECT_EQ(wide->LocalScale(), Vector3(2, 2, 2));
+    EXPECT_EQ(wide->ChildCount(), 1);
+
+    // A copy gets the same kind of transform with its fields.
+    SceneObject* copy = Instantiate(a);
+    auto* copied = dynamic_cast<WideTransform*>(copy->GetTransform());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->width, 4.0f);
+    EXPECT_EQ(copied->LocalScale(), Vector3(2, 2, 2));
+    EXPECT_EQ(copied->ChildCount(), 1);
 }
 
 TEST_F(SceneTest, MalformedFilesAreReportedAndBuildNothing) {

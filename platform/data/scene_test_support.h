@@ -104,7 +104,13 @@ protected:
     void Awake() override { Events().push_back(GetSceneObject()->Name() + ".Station.Awake"); }
 };
 
-// Registered with no fields and no factory: Instantiate cannot copy it.
+// A derived transform, as rect transforms are.
+class WideTransform : public Transform {
+public:
+    float width = 0.0f;
+};
+
+// Not registered: Instantiate cannot copy it.
 class Plain : public Component {};
 
 inline void RegisterTypes() {
@@ -154,6 +160,7 @@ inline void RegisterTypes() {
         .Property("doubled", &Train::Doubled, &Train::SetDoubled)
         .Property("info", &Train::Info);
     Types::Class<Station, Behaviour>("SceneTest.Station").Field("platforms", &Station::platforms);
+    Types::Class<WideTransform, Transform>("SceneTest.WideTransform").Field("width", &WideTransform::width);
 }
 
 inline std::string TestContent() {

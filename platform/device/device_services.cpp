@@ -38,7 +38,8 @@ void RecordingVibrator::Vibrate(const std::vector<std::int64_t>& pattern, int re
 
 bool RecordingVibrator::VibrateOneShot(std::int64_t milliseconds, int amplitude) {
     const bool ok = _apiLevel >= 26 && milliseconds > 0 && AmplitudeOk(amplitude, false);
-    _calls.push_back({.method = "VibrateOneShot", .milliseconds = milliseconds, .amplitude = amplitude, .accepted = ok});
+    _calls.push_back(
+        {.method = "VibrateOneShot", .milliseconds = milliseconds, .amplitude = amplitude, .accepted = ok});
     return ok;
 }
 
@@ -49,11 +50,8 @@ bool RecordingVibrator::VibrateWaveform(const std::vector<std::int64_t>& timings
     const bool valuesOk = std::all_of(timings.begin(), timings.end(), [](std::int64_t t) { return t >= 0; }) &&
                           std::all_of(amplitudes.begin(), amplitudes.end(), [](int a) { return a >= 0 && a <= 255; });
     const bool ok = _apiLevel >= 26 && shapeOk && valuesOk;
-    _calls.push_back({.method = "VibrateWaveform",
-                      .timings = timings,
-                      .amplitudes = amplitudes,
-                      .repeat = repeat,
-                      .accepted = ok});
+    _calls.push_back(
+        {.method = "VibrateWaveform", .timings = timings, .amplitudes = amplitudes, .repeat = repeat, .accepted = ok});
     return ok;
 }
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/runtime.h"
 #include "platform/device/device_services.h"
 #include "platform/device/quality_settings.h"
 #include "platform/device/system_info.h"
-#include "platform/core/runtime.h"
 #include "platform/testing/world.h"
 
 namespace platform {
@@ -116,13 +116,20 @@ TEST(SystemLanguageTest, LocaleNamesMapToTheEngineLanguages) {
     EXPECT_EQ(static_cast<int>(SystemLanguage::ChineseTraditional), 41);
     EXPECT_EQ(static_cast<int>(SystemLanguage::Unknown), 42);
     const std::pair<const char*, SystemLanguage> cases[] = {
-        {"fr_FR.UTF-8", SystemLanguage::French},       {"de", SystemLanguage::German},
-        {"pt-BR", SystemLanguage::Portuguese},         {"zh_CN.GB2312", SystemLanguage::ChineseSimplified},
-        {"zh_TW", SystemLanguage::ChineseTraditional}, {"zh-Hant-HK", SystemLanguage::ChineseTraditional},
-        {"zh", SystemLanguage::Chinese},               {"nb_NO", SystemLanguage::Norwegian},
-        {"sr_RS@latin", SystemLanguage::SerboCroatian}, {"C.UTF-8", SystemLanguage::English},
-        {"POSIX", SystemLanguage::English},            {"uk_UA", SystemLanguage::Ukrainian},
-        {"xx_YY", SystemLanguage::Unknown},            {"", SystemLanguage::Unknown},
+        {"fr_FR.UTF-8", SystemLanguage::French},
+        {"de", SystemLanguage::German},
+        {"pt-BR", SystemLanguage::Portuguese},
+        {"zh_CN.GB2312", SystemLanguage::ChineseSimplified},
+        {"zh_TW", SystemLanguage::ChineseTraditional},
+        {"zh-Hant-HK", SystemLanguage::ChineseTraditional},
+        {"zh", SystemLanguage::Chinese},
+        {"nb_NO", SystemLanguage::Norwegian},
+        {"sr_RS@latin", SystemLanguage::SerboCroatian},
+        {"C.UTF-8", SystemLanguage::English},
+        {"POSIX", SystemLanguage::English},
+        {"uk_UA", SystemLanguage::Ukrainian},
+        {"xx_YY", SystemLanguage::Unknown},
+        {"", SystemLanguage::Unknown},
     };
     for (const auto& [locale, language] : cases) EXPECT_EQ(SystemInfo::LanguageFromLocale(locale), language) << locale;
     EXPECT_EQ(ToString(SystemLanguage::SerboCroatian), "SerboCroatian");

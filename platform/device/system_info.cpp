@@ -56,8 +56,7 @@ std::array<std::uint8_t, 32> Sha256(std::string_view message) {
     for (std::size_t block = 0; block < data.size(); block += 64) {
         std::array<std::uint32_t, 64> w{};
         for (int i = 0; i < 16; ++i)
-            for (int b = 0; b < 4; ++b)
-                w[i] = (w[i] << 8) | static_cast<std::uint8_t>(data[block + i * 4 + b]);
+            for (int b = 0; b < 4; ++b) w[i] = (w[i] << 8) | static_cast<std::uint8_t>(data[block + i * 4 + b]);
         for (int i = 16; i < 64; ++i) {
             const std::uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
             const std::uint32_t s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
@@ -82,7 +81,8 @@ std::array<std::uint8_t, 32> Sha256(std::string_view message) {
 
 std::string Hex(const std::uint8_t* bytes, std::size_t count) {
     std::string out;
-    for (std::size_t i = 0; i < count; ++i) out += text::ToString(static_cast<int>(bytes[i]), "x2", text::Culture::Invariant());
+    for (std::size_t i = 0; i < count; ++i)
+        out += text::ToString(static_cast<int>(bytes[i]), "x2", text::Culture::Invariant());
     return out;
 }
 
@@ -137,21 +137,21 @@ struct LanguageCode {
     SystemLanguage language;
 };
 constexpr std::array<LanguageCode, 46> kLanguageCodes{{
-    {"af", SystemLanguage::Afrikaans}, {"ar", SystemLanguage::Arabic},      {"eu", SystemLanguage::Basque},
-    {"be", SystemLanguage::Belarusian}, {"bg", SystemLanguage::Bulgarian},  {"ca", SystemLanguage::Catalan},
-    {"zh", SystemLanguage::Chinese},   {"cs", SystemLanguage::Czech},       {"da", SystemLanguage::Danish},
-    {"nl", SystemLanguage::Dutch},     {"en", SystemLanguage::English},     {"et", SystemLanguage::Estonian},
-    {"fo", SystemLanguage::Faroese},   {"fi", SystemLanguage::Finnish},     {"fr", SystemLanguage::French},
-    {"de", SystemLanguage::German},    {"el", SystemLanguage::Greek},       {"he", SystemLanguage::Hebrew},
-    {"iw", SystemLanguage::Hebrew},    {"hu", SystemLanguage::Hungarian},   {"is", SystemLanguage::Icelandic},
-    {"id", SystemLanguage::Indonesian}, {"in", SystemLanguage::Indonesian}, {"it", SystemLanguage::Italian},
-    {"ja", SystemLanguage::Japanese},  {"ko", SystemLanguage::Korean},      {"lv", SystemLanguage::Latvian},
-    {"lt", SystemLanguage::Lithuanian}, {"nb", SystemLanguage::Norwegian},  {"nn", SystemLanguage::Norwegian},
-    {"no", SystemLanguage::Norwegian}, {"pl", SystemLanguage::Polish},      {"pt", SystemLanguage::Portuguese},
-    {"ro", SystemLanguage::Romanian},  {"ru", SystemLanguage::Russian},     {"sh", SystemLanguage::SerboCroatian},
+    {"af", SystemLanguage::Afrikaans},     {"ar", SystemLanguage::Arabic},        {"eu", SystemLanguage::Basque},
+    {"be", SystemLanguage::Belarusian},    {"bg", SystemLanguage::Bulgarian},     {"ca", SystemLanguage::Catalan},
+    {"zh", SystemLanguage::Chinese},       {"cs", SystemLanguage::Czech},         {"da", SystemLanguage::Danish},
+    {"nl", SystemLanguage::Dutch},         {"en", SystemLanguage::English},       {"et", SystemLanguage::Estonian},
+    {"fo", SystemLanguage::Faroese},       {"fi", SystemLanguage::Finnish},       {"fr", SystemLanguage::French},
+    {"de", SystemLanguage::German},        {"el", SystemLanguage::Greek},         {"he", SystemLanguage::Hebrew},
+    {"iw", SystemLanguage::Hebrew},        {"hu", SystemLanguage::Hungarian},     {"is", SystemLanguage::Icelandic},
+    {"id", SystemLanguage::Indonesian},    {"in", SystemLanguage::Indonesian},    {"it", SystemLanguage::Italian},
+    {"ja", SystemLanguage::Japanese},      {"ko", SystemLanguage::Korean},        {"lv", SystemLanguage::Latvian},
+    {"lt", SystemLanguage::Lithuanian},    {"nb", SystemLanguage::Norwegian},     {"nn", SystemLanguage::Norwegian},
+    {"no", SystemLanguage::Norwegian},     {"pl", SystemLanguage::Polish},        {"pt", SystemLanguage::Portuguese},
+    {"ro", SystemLanguage::Romanian},      {"ru", SystemLanguage::Russian},       {"sh", SystemLanguage::SerboCroatian},
     {"sr", SystemLanguage::SerboCroatian}, {"hr", SystemLanguage::SerboCroatian}, {"sk", SystemLanguage::Slovak},
-    {"sl", SystemLanguage::Slovenian}, {"es", SystemLanguage::Spanish},     {"sv", SystemLanguage::Swedish},
-    {"th", SystemLanguage::Thai},      {"tr", SystemLanguage::Turkish},     {"uk", SystemLanguage::Ukrainian},
+    {"sl", SystemLanguage::Slovenian},     {"es", SystemLanguage::Spanish},       {"sv", SystemLanguage::Swedish},
+    {"th", SystemLanguage::Thai},          {"tr", SystemLanguage::Turkish},       {"uk", SystemLanguage::Ukrainian},
     {"vi", SystemLanguage::Vietnamese},
 }};
 

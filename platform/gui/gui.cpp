@@ -20,15 +20,15 @@ struct Frame {
 };
 
 struct LayoutGroup {
-    Rect rect;             // in the coordinates of the frame the group lives in
+    Rect rect;  // in the coordinates of the frame the group lives in
     bool vertical = true;
-    bool bounded = true;   // the main size is known (not a scroll view's content)
-    int index = 0;         // order of opening in the pass, for the layout measurements
-    float cursor = 0.0f;   // along the main axis
-    float used = 0.0f;     // main-axis size of everything but flexible spaces
-    float cross = 0.0f;    // widest child across
+    bool bounded = true;  // the main size is known (not a scroll view's content)
+    int index = 0;        // order of opening in the pass, for the layout measurements
+    float cursor = 0.0f;  // along the main axis
+    float used = 0.0f;    // main-axis size of everything but flexible spaces
+    float cross = 0.0f;   // widest child across
     int flexible = 0;
-    int frames = 0;        // GUI frames the group pushed (areas and scroll views)
+    int frames = 0;  // GUI frames the group pushed (areas and scroll views)
 };
 
 struct Measure {
@@ -158,14 +158,16 @@ Rect Place(float width, float height, const RectOffset& margin) {
     if (g.vertical) {
         const float w = width < 0.0f ? g.rect.width - static_cast<float>(margin.Horizontal()) : width;
         const float h = height < 0.0f ? g.rect.height - g.cursor - static_cast<float>(margin.Vertical()) : height;
-        r = Rect(g.rect.x + static_cast<float>(margin.left), g.rect.y + g.cursor + static_cast<float>(margin.top), w, h);
+        r = Rect(g.rect.x + static_cast<float>(margin.left), g.rect.y + g.cursor + static_cast<float>(margin.top), w,
+                 h);
         g.cursor += h + static_cast<float>(margin.Vertical());
         g.used += h + static_cast<float>(margin.Vertical());
         g.cross = std::max(g.cross, w + static_cast<float>(margin.Horizontal()));
     } else {
         const float h = height < 0.0f ? g.rect.height - static_cast<float>(margin.Vertical()) : height;
         const float w = width < 0.0f ? g.rect.width - g.cursor - static_cast<float>(margin.Horizontal()) : width;
-        r = Rect(g.rect.x + g.cursor + static_cast<float>(margin.left), g.rect.y + static_cast<float>(margin.top), w, h);
+        r = Rect(g.rect.x + g.cursor + static_cast<float>(margin.left), g.rect.y + static_cast<float>(margin.top), w,
+                 h);
         g.cursor += w + static_cast<float>(margin.Horizontal());
         g.used += w + static_cast<float>(margin.Horizontal());
         g.cross = std::max(g.cross, h + static_cast<float>(margin.Vertical()));
@@ -181,8 +183,8 @@ Rect ControlRect(const std::string& text, const GUIStyle& style, GUILayout::Opti
     const bool expandWidth = OptionOr(options, K::ExpandWidth, style.stretchWidth ? 1.0f : 0.0f) != 0.0f;
     float width = OptionOr(options, K::Width, -1.0f);
     if (width < 0.0f && style.fixedWidth > 0.0f) width = style.fixedWidth;
-    if (width < 0.0f) width = g.vertical && expandWidth ? g.rect.width - static_cast<float>(style.margin.Horizontal())
-                                                        : natural.x;
+    if (width < 0.0f)
+        width = g.vertical && expandWidth ? g.rect.width - static_cast<float>(style.margin.Horizontal()) : natural.x;
     float height = OptionOr(options, K::Height, -1.0f);
     if (height < 0.0f) height = style.CalcHeight(text, width);
     return Place(width, height, style.margin);
@@ -231,7 +233,8 @@ Rect BeginLayoutGroup(GUILayout::Options options) {
     float width = OptionOr(options, K::Width, -1.0f);
     if (width < 0.0f) width = parent.vertical && OptionOr(options, K::ExpandWidth, 1.0f) != 0.0f ? -1.0f : content.x;
     float height = OptionOr(options, K::Height, -1.0f);
-    if (height < 0.0f) height = !parent.vertical && OptionOr(options, K::ExpandHeight, 1.0f) != 0.0f ? -1.0f : content.y;
+    if (height < 0.0f)
+        height = !parent.vertical && OptionOr(options, K::ExpandHeight, 1.0f) != 0.0f ? -1.0f : content.y;
     return Place(width, height, RectOffset{});
 }
 
@@ -292,7 +295,9 @@ bool GUI::RepeatButton(Rect position, const std::string& text, const GUIStyle& s
     return press == Press::Down || (held && IsRepaint());
 }
 
-bool GUI::Toggle(Rect position, bool value, const std::string& text) { return Toggle(position, value, text, Skin().toggle); }
+bool GUI::Toggle(Rect position, bool value, const std::string& text) {
+    return Toggle(position, value, text, Skin().toggle);
+}
 bool GUI::Toggle(Rect position, bool value, const std::string& text, const GUIStyle& style) {
     const int id = ++S().nextId;
     if (HandlePress(id, position) == Press::Clicked) {
@@ -303,7 +308,9 @@ bool GUI::Toggle(Rect position, bool value, const std::string& text, const GUISt
     return value;
 }
 
-std::string GUI::TextField(Rect position, const std::string& text) { return TextField(position, text, Skin().textField); }
+std::string GUI::TextField(Rect position, const std::string& text) {
+    return TextField(position, text, Skin().textField);
+}
 std::string GUI::TextField(Rect position, const std::string& text, const GUIStyle& style) {
     const int id = ++S().nextId;
     std::string value = text;
@@ -345,8 +352,8 @@ Vector2 GUI::BeginScrollView(Rect position, Vector2 scroll, Rect viewRect, bool 
     }
     Record(GUIItemKind::ScrollView, position, std::string(), skin.scrollView, false);
     if (vertical)
-        Record(GUIItemKind::VerticalScrollbar, Rect(visible.XMax(), position.y, barWidth, visible.height), std::string(),
-               skin.verticalScrollbar, false);
+        Record(GUIItemKind::VerticalScrollbar, Rect(visible.XMax(), position.y, barWidth, visible.height),
+               std::string(), skin.verticalScrollbar, false);
     if (horizontal)
         Record(GUIItemKind::HorizontalScrollbar, Rect(position.x, visible.YMax(), visible.width, barHeight),
                std::string(), skin.horizontalScrollbar, false);
@@ -374,7 +381,9 @@ void GUI::EndGroup() {
 
 GUILayoutOption GUILayout::Width(float width) { return {GUILayoutOption::Kind::Width, std::max(0.0f, width)}; }
 GUILayoutOption GUILayout::Height(float height) { return {GUILayoutOption::Kind::Height, std::max(0.0f, height)}; }
-GUILayoutOption GUILayout::ExpandWidth(bool expand) { return {GUILayoutOption::Kind::ExpandWidth, expand ? 1.0f : 0.0f}; }
+GUILayoutOption GUILayout::ExpandWidth(bool expand) {
+    return {GUILayoutOption::Kind::ExpandWidth, expand ? 1.0f : 0.0f};
+}
 GUILayoutOption GUILayout::ExpandHeight(bool expand) {
     return {GUILayoutOption::Kind::ExpandHeight, expand ? 1.0f : 0.0f};
 }

@@ -18,7 +18,7 @@ struct GUIEvent {
     GUIEventType type = GUIEventType::Layout;
     Vector2 mousePosition{};
     int button = 0;
-    Vector2 delta{};         // scroll wheel and drag
+    Vector2 delta{};          // scroll wheel and drag
     std::string character{};  // KeyDown: the typed character, UTF-8 ("\b" deletes one)
 
     // The event of the pass that runs now.

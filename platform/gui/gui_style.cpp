@@ -65,8 +65,7 @@ GUISkin::GUISkin() {
         bar->fixedWidth = 15.0f;
         bar->stretchWidth = false;
     }
-    for (GUIStyle* bar :
-         {&horizontalScrollbar, &horizontalScrollbarThumb, &horizontalSlider, &horizontalSliderThumb})
+    for (GUIStyle* bar : {&horizontalScrollbar, &horizontalScrollbarThumb, &horizontalSlider, &horizontalSliderThumb})
         bar->fixedHeight = 15.0f;
     verticalScrollbar.name = "verticalscrollbar";
     verticalScrollbarThumb.name = "verticalscrollbarthumb";

@@ -39,7 +39,7 @@ struct GUIStyle {
     bool wordWrap = false;
     bool richText = true;
     RectOffset padding, margin, border, overflow;
-    float fixedWidth = 0.0f;   // 0: sized by the content
+    float fixedWidth = 0.0f;  // 0: sized by the content
     float fixedHeight = 0.0f;
     bool stretchWidth = true;  // layout: takes the group's width
     bool stretchHeight = false;

@@ -20,7 +20,18 @@ constexpr float kAxisSensitivity = 3.0f;
 constexpr float kAxisGravity = 3.0f;
 
 struct InputEvent {
-    enum class Kind { MouseMove, MouseDown, MouseUp, Scroll, TouchDown, TouchMove, TouchUp, TouchCancel, KeyDown, KeyUp };
+    enum class Kind {
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        Scroll,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        KeyDown,
+        KeyUp
+    };
     Kind kind;
     int code = 0;  // button, finger id or key
     Vector2 value;

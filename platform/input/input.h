@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/core/enum_names.h"
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/enum_names.h"
 #include "platform/input/key_code.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector2.h"
@@ -17,8 +17,8 @@ PLATFORM_ENUM(TouchPhase, Began, Moved, Stationary, Ended, Canceled);
 struct Touch {
     int fingerId = 0;
     Vector2 position;
-    Vector2 deltaPosition;  // movement since the last frame
-    float deltaTime = 0.0f; // seconds since the last change of this touch
+    Vector2 deltaPosition;   // movement since the last frame
+    float deltaTime = 0.0f;  // seconds since the last change of this touch
     int tapCount = 0;
     TouchPhase phase = TouchPhase::Began;
 };

@@ -103,7 +103,7 @@ TEST_F(InputTest, DragMovesOneStepAFrameWithDeltas) {
         deltas.push_back(t.deltaPosition);
     }
     EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Moved,
-                                                TouchPhase::Moved, TouchPhase::Ended}));
+                                               TouchPhase::Moved, TouchPhase::Ended}));
     EXPECT_EQ(deltas[1], Vector2(10.0f, 20.0f));
     EXPECT_EQ(deltas[3], Vector2(10.0f, 20.0f));
     EXPECT_EQ(deltas[4], Vector2::Zero());

@@ -81,7 +81,7 @@ TEST_F(PhysicsTest, RotatedScaledShapesQuadsAndRaysFromInside) {
     box->GetTransform()->SetLocalScale({2, 1, 2});
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(Ray({-5, 0, 0}, {1, 0, 0}), hit));
-    EXPECT_NEAR(hit.distance, 5.0f - 1.41421356f, 1e-5f);  // the rotated box's corner
+    EXPECT_NEAR(hit.distance, 5.0f - 1.41421356f, 1e-5f);            // the rotated box's corner
     EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {1, 0, 0}), hit));  // starts inside
 
     auto* quad = Make<PlaneCollider>("Quad", {10, 0, 0});

@@ -4,8 +4,8 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
-#include "platform/ui/screen.h"
 #include "platform/core/types.h"
+#include "platform/ui/screen.h"
 
 namespace platform {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
-#include "platform/core/enum_names.h"
 #include <array>
 #include <span>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
 #include "platform/math/bounds.h"
 #include "platform/math/color.h"
 #include "platform/math/matrix4x4.h"

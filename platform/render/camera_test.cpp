@@ -66,12 +66,14 @@ TEST_F(CameraTest, ProjectionAndViewMatricesAgreeWithThePointConversions) {
             const Vector3 viewport = camera->WorldToViewportPoint(p);
             EXPECT_NEAR((c.x / c.w + 1) / 2, viewport.x, 1e-5f);
             EXPECT_NEAR((c.y / c.w + 1) / 2, viewport.y, 1e-5f);
-            ExpectNear(camera->CameraToWorldMatrix().MultiplyPoint3x4(camera->WorldToCameraMatrix().MultiplyPoint3x4(p)),
-                       p, 1e-4f);
+            ExpectNear(
+                camera->CameraToWorldMatrix().MultiplyPoint3x4(camera->WorldToCameraMatrix().MultiplyPoint3x4(p)), p,
+                1e-4f);
         }
-        EXPECT_GT(camera->WorldToCameraMatrix().MultiplyPoint3x4(
-                      camera->GetTransform()->Position() + camera->GetTransform()->Forward())
-                      .z * -1.0f,
+        EXPECT_GT(camera->WorldToCameraMatrix()
+                          .MultiplyPoint3x4(camera->GetTransform()->Position() + camera->GetTransform()->Forward())
+                          .z *
+                      -1.0f,
                   0.0f)
             << "camera space looks down -z";
     }
@@ -97,8 +99,8 @@ TEST_F(CameraTest, FrustumPlanesInEngineOrderAndTheBoxTest) {
         bool visible;
     };
     const BoxCase boxes[] = {
-        {{0, 0, 5}, true},  {{0, 0, -5}, false}, {{0, 0, 20}, false},
-        {{5.2f, 0, 5}, true}, {{7, 0, 5}, false}, {{0, 0, 10.4f}, true},
+        {{0, 0, 5}, true},    {{0, 0, -5}, false}, {{0, 0, 20}, false},
+        {{5.2f, 0, 5}, true}, {{7, 0, 5}, false},  {{0, 0, 10.4f}, true},
     };
     for (const BoxCase& b : boxes) {
         SCOPED_TRACE(b.center.x + b.center.z);

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/core/enum_names.h"
 #include <vector>
 
+#include "platform/core/enum_names.h"
 #include "platform/core/object.h"
 #include "platform/math/color.h"
 #include "platform/math/matrix4x4.h"
@@ -83,8 +83,8 @@ struct QueuedMesh {
 class Graphics {
 public:
     // A missing mesh or a sub-mesh it does not have is logged and nothing is queued.
-    static void DrawMesh(Mesh* mesh, const Matrix4x4& matrix, Material* material, int layer,
-                         Camera* camera = nullptr, int subMesh = 0);
+    static void DrawMesh(Mesh* mesh, const Matrix4x4& matrix, Material* material, int layer, Camera* camera = nullptr,
+                         int subMesh = 0);
     static void DrawMesh(Mesh* mesh, Vector3 position, Quaternion rotation, Material* material, int layer,
                          Camera* camera = nullptr, int subMesh = 0);
     static const std::vector<QueuedMesh>& QueuedMeshes();

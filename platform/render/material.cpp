@@ -3,8 +3,8 @@
 #include <array>
 
 #include "platform/core/log.h"
-#include "platform/render/immediate_draw.h"
 #include "platform/core/types.h"
+#include "platform/render/immediate_draw.h"
 
 namespace platform {
 namespace {
@@ -32,8 +32,9 @@ void Shader::RegisterType() { Types::Class<Shader, Asset>("platform.Shader"); }
 void Material::RegisterType() {
     Types::Class<Material, Asset>("platform.Material")
         .Field("_shader", &Material::_shader)
-        .Property("_color", [](const Material& m) { return m.GetColor(); },
-                  [](Material& m, Color color) { m.SetColor(color); });
+        .Property(
+            "_color", [](const Material& m) { return m.GetColor(); },
+            [](Material& m, Color color) { m.SetColor(color); });
 }
 
 Shader* Shader::Find(std::string_view name) {
@@ -104,7 +105,9 @@ Texture2D* Material::GetTexture(std::string_view name) const {
     const Ref<Texture2D>* value = Lookup(_textures, name);
     return value ? value->Get() : nullptr;
 }
-void Material::SetTexture(std::string_view name, Texture2D* texture) { Store(_textures, name, Ref<Texture2D>(texture)); }
+void Material::SetTexture(std::string_view name, Texture2D* texture) {
+    Store(_textures, name, Ref<Texture2D>(texture));
+}
 
 std::int64_t Material::MemorySize() const {
     return static_cast<std::int64_t>(_floats.size() * sizeof(float) + _colors.size() * sizeof(Color) +

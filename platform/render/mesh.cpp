@@ -9,7 +9,9 @@ namespace platform {
 
 void Mesh::RegisterType() { Types::Class<Mesh, Asset>("platform.Mesh"); }
 
-void MeshFilter::RegisterType() { Types::Class<MeshFilter, Component>("platform.MeshFilter").Field("_mesh", &MeshFilter::_mesh); }
+void MeshFilter::RegisterType() {
+    Types::Class<MeshFilter, Component>("platform.MeshFilter").Field("_mesh", &MeshFilter::_mesh);
+}
 
 bool Mesh::SetVertices(std::vector<Vector3> vertices) {
     for (const auto& triangles : _subMeshes) {

@@ -6,8 +6,8 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
-#include "platform/render/render_backend.h"
 #include "platform/core/types.h"
+#include "platform/render/render_backend.h"
 
 namespace platform {
 namespace {
@@ -67,7 +67,8 @@ int ParticleEffect::ParticleCount() const {
     if (!_alive) return 0;
     const double from = std::max({_time - static_cast<double>(_lifetime), _clearedAt, 0.0});
     const double to = std::min(_time, EmissionEnd());
-    return to > from ? static_cast<int>(std::min((to - from) * static_cast<double>(_rate), 1e9)) : 0;
+    const double rate = std::max(static_cast<double>(_rate), 0.0);
+    return to > from ? static_cast<int>(std::min((to - from) * rate, 1e9)) : 0;
 }
 
 bool ParticleEffect::Step(float deltaTime) {

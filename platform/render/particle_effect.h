@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/core/enum_names.h"
 #include <vector>
 
+#include "platform/core/enum_names.h"
 #include "platform/core/event.h"
 #include "platform/render/renderer.h"
 
@@ -70,8 +70,8 @@ private:
     bool _alive = false;
     bool _stopRequested = false;
     double _time = 0.0;
-    double _stoppedAt = 0.0;   // emission end after Stop
-    double _clearedAt = 0.0;   // particles emitted before this time are gone
+    double _stoppedAt = 0.0;  // emission end after Stop
+    double _clearedAt = 0.0;  // particles emitted before this time are gone
     int _playFrame = -1;
     Event<> _stopped;
 };

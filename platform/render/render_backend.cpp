@@ -14,7 +14,8 @@ void DrawList::Clear() {
 }
 
 int DrawList::Count(DrawItemKind kind) const {
-    return static_cast<int>(std::count_if(items.begin(), items.end(), [kind](const DrawItem& i) { return i.kind == kind; }));
+    return static_cast<int>(
+        std::count_if(items.begin(), items.end(), [kind](const DrawItem& i) { return i.kind == kind; }));
 }
 
 void HeadlessBackend::BeginFrame(int) {}

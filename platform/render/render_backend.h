@@ -1,10 +1,10 @@
 #pragma once
-#include "platform/core/enum_names.h"
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/enum_names.h"
 #include "platform/math/color.h"
 #include "platform/math/matrix4x4.h"
 #include "platform/math/rect.h"

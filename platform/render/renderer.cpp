@@ -4,8 +4,8 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
-#include "platform/render/render_backend.h"
 #include "platform/core/types.h"
+#include "platform/render/render_backend.h"
 
 namespace platform {
 namespace {
@@ -42,7 +42,8 @@ void Renderer::RegisterType() {
 void MeshRenderer::RegisterType() { Types::Class<MeshRenderer, Renderer>("platform.MeshRenderer"); }
 
 void SkinnedMeshRenderer::RegisterType() {
-    Types::Class<SkinnedMeshRenderer, Renderer>("platform.SkinnedMeshRenderer").Field("_mesh", &SkinnedMeshRenderer::_mesh);
+    Types::Class<SkinnedMeshRenderer, Renderer>("platform.SkinnedMeshRenderer")
+        .Field("_mesh", &SkinnedMeshRenderer::_mesh);
 }
 
 Bounds TransformBounds(const Matrix4x4& m, const Bounds& bounds) {

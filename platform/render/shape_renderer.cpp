@@ -51,7 +51,9 @@ Bounds ShapeRenderer::LocalBounds() const {
     return {};
 }
 
-Bounds ShapeRenderer::WorldBounds() const { return TransformBounds(GetTransform()->LocalToWorldMatrix(), LocalBounds()); }
+Bounds ShapeRenderer::WorldBounds() const {
+    return TransformBounds(GetTransform()->LocalToWorldMatrix(), LocalBounds());
+}
 
 void ShapeRenderer::AppendDrawItems(DrawList& list, int view) const {
     DrawItem item;

@@ -13,8 +13,8 @@ class Sprite final : public SizedAsset {
 public:
     static void RegisterType();
     // Null (logged) without a texture, for an area outside it or pixels per unit not above 0.
-    static Sprite* Create(Texture2D* texture, Rect area, Vector2 pivot = {0.5f, 0.5f},
-                          float pixelsPerUnit = 100.0f, std::string name = "");
+    static Sprite* Create(Texture2D* texture, Rect area, Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.0f,
+                          std::string name = "");
 
     Texture2D* GetTexture() const { return _texture.Get(); }
     Rect Area() const { return _area; }

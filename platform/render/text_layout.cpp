@@ -32,10 +32,13 @@ struct NamedColor {
 };
 
 constexpr std::array kColorNames = {
-    NamedColor{"black", Color::Black()},   NamedColor{"blue", Color::Blue()},
-    NamedColor{"green", Color::Green()},   NamedColor{"orange", Color(1.0f, 128.0f / 255.0f, 0.0f)},
+    NamedColor{"black", Color::Black()},
+    NamedColor{"blue", Color::Blue()},
+    NamedColor{"green", Color::Green()},
+    NamedColor{"orange", Color(1.0f, 128.0f / 255.0f, 0.0f)},
     NamedColor{"purple", Color(160.0f / 255.0f, 32.0f / 255.0f, 240.0f / 255.0f)},
-    NamedColor{"red", Color::Red()},       NamedColor{"white", Color::White()},
+    NamedColor{"red", Color::Red()},
+    NamedColor{"white", Color::White()},
     NamedColor{"yellow", Color::Yellow()},
 };
 
@@ -118,10 +121,14 @@ private:
             _chars.push_back(c);
             return true;
         }
-        if (name == "b" && !hasValue) ++next.bold;
-        else if (name == "i" && !hasValue) ++next.italic;
-        else if (name == "u" && !hasValue) ++next.underline;
-        else if (name == "s" && !hasValue) ++next.strikethrough;
+        if (name == "b" && !hasValue)
+            ++next.bold;
+        else if (name == "i" && !hasValue)
+            ++next.italic;
+        else if (name == "u" && !hasValue)
+            ++next.underline;
+        else if (name == "s" && !hasValue)
+            ++next.strikethrough;
         else if (name == "color" && hasValue) {
             if (!ParseColor(value, next.color)) return false;
         } else if (name == "size" && hasValue) {

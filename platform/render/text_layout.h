@@ -1,10 +1,10 @@
 #pragma once
-#include "platform/core/enum_names.h"
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/enum_names.h"
 #include "platform/math/color.h"
 #include "platform/math/rect.h"
 

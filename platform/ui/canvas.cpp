@@ -4,11 +4,11 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/types.h"
 #include "platform/render/camera.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/screen.h"
-#include "platform/core/types.h"
 
 namespace platform {
 namespace {
@@ -52,9 +52,12 @@ Matrix4x4 ChildMatrix(const Matrix4x4& parent, const Transform& child) {
     return m;
 }
 
-std::array<Vector3, 4> Corners(const Matrix4x4& matrix, const Rect& r) {
-    return {matrix.MultiplyPoint3x4({r.XMin(), r.YMin(), 0.0f}), matrix.MultiplyPoint3x4({r.XMin(), r.YMax(), 0.0f}),
-            matrix.MultiplyPoint3x4({r.XMax(), r.YMax(), 0.0f}), matrix.MultiplyPoint3x4({r.XMax(), r.YMin(), 0.0f})};
+// The world corners of a rect under a matrix (affine): one corner and the two edge vectors.
+std::array<Vector3, 4> Corners(const Matrix4x4& m, const Rect& r) {
+    const Vector3 origin = m.MultiplyPoint3x4({r.XMin(), r.YMin(), 0.0f});
+    const Vector3 across{m.m00 * r.width, m.m10 * r.width, m.m20 * r.width};
+    const Vector3 up{m.m01 * r.height, m.m11 * r.height, m.m21 * r.height};
+    return {origin, origin + up, origin + up + across, origin + across};
 }
 
 Rect CornerBounds(const std::array<Vector3, 4>& c) {
@@ -70,16 +73,16 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 struct WalkState {
+    bool raycastTargetsOnly = false;
     float alpha = 1.0f;
-    bool interactable = true;
     bool blocksRaycasts = true;
     int mask = -1;
     const Canvas* sorting = nullptr;
 };
 
 // parentRect: the parent's rectangle when the parent is a rect transform, else null.
-void Visit(CanvasTree& tree, const Transform& t, const Matrix4x4& parentMatrix, const Rect* parentRect,
-           WalkState state, int depth) {
+void Visit(CanvasTree& tree, const Transform& t, const Matrix4x4& parentMatrix, const Rect* parentRect, WalkState state,
+           int depth) {
     if (depth > kMaxTreeDepth || !t.GetSceneObject()->ActiveInHierarchy()) return;
     const RectTransform* rt = RectTransform::Of(&t);
     // The layout first: it may move the element.
@@ -91,15 +94,16 @@ void Visit(CanvasTree& tree, const Transform& t, const Matrix4x4& parentMatrix, 
             if (nested->OverrideSorting()) state.sorting = nested;
         }
         if (const CanvasGroup* group = rt->GroupOnObject(); group && group->Enabled()) {
-            if (group->IgnoreParentGroups()) state = WalkState{1.0f, true, true, state.mask, state.sorting};
-            state.alpha *= group->Alpha();
-            state.interactable = state.interactable && group->Interactable();
+            if (group->IgnoreParentGroups())
+                state = WalkState{state.raycastTargetsOnly, 1.0f, true, state.mask, state.sorting};
+            state.alpha *= Mathf::Clamp01(group->Alpha());
             state.blocksRaycasts = state.blocksRaycasts && group->BlocksRaycasts();
         }
         const RectMask* mask = rt->MaskOnObject();
         Graphic* graphic = rt->GraphicOnObject();
         const bool masks = mask && mask->Enabled();
-        const bool draws = graphic && graphic->Enabled();
+        const bool draws = graphic && graphic->Enabled() &&
+                           (!state.raycastTargetsOnly || (graphic->RaycastTarget() && state.blocksRaycasts));
         if (masks || draws) {
             const std::array<Vector3, 4> corners = Corners(matrix, rect);
             if (masks) {
@@ -120,8 +124,6 @@ void Visit(CanvasTree& tree, const Transform& t, const Matrix4x4& parentMatrix, 
                 element.matrix = matrix;
                 element.corners = corners;
                 element.alpha = state.alpha;
-                element.interactable = state.interactable;
-                element.blocksRaycasts = state.blocksRaycasts;
                 element.mask = state.mask;
                 tree.elements.push_back(element);
             }
@@ -203,17 +205,6 @@ bool Canvas::IsRootCanvas() const { return !CanvasAbove(GetTransform()); }
 Canvas* Canvas::RootCanvas() { return TopCanvas(this); }
 const Canvas* Canvas::RootCanvas() const { return TopCanvas(this); }
 
-const Canvas* Canvas::SortingCanvas() const {
-    const Canvas* canvas = this;
-    for (int guard = 0; guard <= kMaxTreeDepth; ++guard) {
-        if (canvas->_overrideSorting) return canvas;
-        const Canvas* above = CanvasAbove(canvas->GetTransform());
-        if (!above) return canvas;
-        canvas = above;
-    }
-    return canvas;
-}
-
 Camera* Canvas::EventCamera() const {
     const Canvas* root = RootCanvas();
     switch (root->_renderMode) {
@@ -239,12 +230,14 @@ void Canvas::FitToScreen() {
     RectTransform* rt = GetRectTransform();
     if (!rt || !IsActiveAndEnabled() || _renderMode == RenderMode::WorldSpace || !IsRootCanvas()) return;
     const Camera* camera = _renderMode == RenderMode::ScreenSpaceCamera ? _worldCamera.Get() : nullptr;
+    // Data files write the field directly; a factor that is not above 0 counts as 1.
+    const float scaleFactor = _scaleFactor > 0.0f ? _scaleFactor : 1.0f;
     Vector2 size;
     Vector3 position;
     Quaternion rotation = Quaternion::Identity();
-    float scale = _scaleFactor;
+    float scale = scaleFactor;
     if (camera) {
-        size = camera->PixelRect().Size() / _scaleFactor;
+        size = camera->PixelRect().Size() / scaleFactor;
         position = camera->ViewportToWorldPoint({0.5f, 0.5f, _planeDistance});
         rotation = camera->GetTransform()->Rotation();
         const float height = Vector3::Distance(camera->ViewportToWorldPoint({0.5f, 0.0f, _planeDistance}),
@@ -252,7 +245,7 @@ void Canvas::FitToScreen() {
         scale = size.y > 0.0f ? height / size.y : 1.0f;
     } else {
         const Vector2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
-        size = screen / _scaleFactor;
+        size = screen / scaleFactor;
         position = Vector3(screen * 0.5f);
     }
     if (!(rt->AnchorMin() == Vector2::Zero())) rt->SetAnchorMin(Vector2::Zero());
@@ -296,7 +289,7 @@ bool CanvasGroup::AllowsInteraction(const SceneObject& object) {
     return true;
 }
 
-void CanvasTree::Build(const Canvas& rootCanvas) {
+void CanvasTree::Build(const Canvas& rootCanvas, bool raycastTargetsOnly) {
     root = &rootCanvas;
     elements.clear();
     masks.clear();
@@ -305,6 +298,7 @@ void CanvasTree::Build(const Canvas& rootCanvas) {
     const RectTransform* parent = RectTransform::Of(t->Parent());
     const Rect parentRect = parent ? parent->Rect() : Rect();
     WalkState state;
+    state.raycastTargetsOnly = raycastTargetsOnly;
     state.sorting = &rootCanvas;
     Visit(*this, *t, parentMatrix, &parentRect, state, 0);
 }

@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/core/enum_names.h"
 #include <array>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
 #include "platform/math/matrix4x4.h"
 #include "platform/math/rect.h"
 #include "platform/ui/rect_transform.h"
@@ -42,8 +42,6 @@ public:
     bool IsRootCanvas() const;
     Canvas* RootCanvas();
     const Canvas* RootCanvas() const;
-    // The canvas whose sorting order this one draws with: itself when root or overriding.
-    const Canvas* SortingCanvas() const;
     // The camera pointers and drawing see the root canvas through: none for an overlay (and
     // for a camera canvas without camera), the world camera or else the main camera for a
     // world canvas.
@@ -113,12 +111,10 @@ struct CanvasMaskRegion {
 struct CanvasElement {
     Graphic* graphic = nullptr;
     const Canvas* sortingCanvas = nullptr;
-    Matrix4x4 matrix;                   // local to world
+    Matrix4x4 matrix;                  // local to world
     std::array<Vector3, 4> corners{};  // world corners of its rect
-    float alpha = 1.0f;                 // canvas-group alpha
-    bool interactable = true;
-    bool blocksRaycasts = true;
-    int mask = -1;  // innermost mask region, or -1
+    float alpha = 1.0f;                // canvas-group alpha
+    int mask = -1;                     // innermost mask region, or -1
 };
 
 // The visible graphics of one root canvas in drawing order, with their inherited state. Both
@@ -128,8 +124,9 @@ struct CanvasTree {
     std::vector<CanvasElement> elements;
     std::vector<CanvasMaskRegion> masks;
 
-    // Reuses the vectors' storage.
-    void Build(const Canvas& rootCanvas);
+    // Reuses the vectors' storage. For a raycast only the graphics that can catch a pointer
+    // (raycast targets in groups that block raycasts) are taken.
+    void Build(const Canvas& rootCanvas, bool raycastTargetsOnly = false);
 };
 
 }  // namespace platform

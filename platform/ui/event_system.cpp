@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/core/types.h"
 #include "platform/render/camera.h"
 #include "platform/ui/graphic.h"
-#include "platform/core/types.h"
 
 namespace platform {
 namespace {
@@ -132,9 +132,10 @@ void EventSystem::RaycastAll(Vector2 screenPosition, std::vector<RaycastResult>&
         const Canvas& canvas = *roots[c];
         const Camera* camera = canvas.EventCamera();
         const bool overlay = canvas.GetRenderMode() != RenderMode::WorldSpace && !camera;
-        if (!overlay && (!camera || !camera->PixelRect().Contains(screenPosition))) continue;
+        if (!overlay && (!camera || !camera->IsActiveAndEnabled() || !camera->PixelRect().Contains(screenPosition)))
+            continue;
         CanvasTree& tree = _trees[c];
-        tree.Build(canvas);
+        tree.Build(canvas, true);
         const Ray ray = RectTransformUtility::ScreenPointToRay(camera, screenPosition);
         _maskHits.assign(tree.masks.size(), 0);
         for (std::size_t m = 0; m < tree.masks.size(); ++m) {
@@ -145,7 +146,6 @@ void EventSystem::RaycastAll(Vector2 screenPosition, std::vector<RaycastResult>&
         }
         for (std::size_t i = 0; i < tree.elements.size(); ++i) {
             const CanvasElement& e = tree.elements[i];
-            if (!e.blocksRaycasts || !e.graphic->RaycastTarget()) continue;
             if (e.mask >= 0 && !_maskHits[static_cast<std::size_t>(e.mask)]) continue;
             float distance = 0.0f;
             if (!RectTransformUtility::RayHitsCorners(e.corners, ray, distance)) continue;
@@ -248,7 +248,7 @@ void EventSystem::ProcessSubmit(BaseInput* input) {
 }
 
 bool EventSystem::BeyondDragThreshold(const PointerEventData& data) const {
-    const float threshold = static_cast<float>(_dragThreshold);
+    const float threshold = static_cast<float>(Mathf::Max(_dragThreshold, 0));
     return (data.position - data.pressPosition).SqrMagnitude() >= threshold * threshold;
 }
 
@@ -261,8 +261,8 @@ void EventSystem::Press(PointerEventData& data) {
     SceneObject* over = data.pointerCurrentRaycast.gameObject.Get();
 
     if (ExecuteEvents::GetEventHandler<ISelectHandler>(over) != _selected.Get()) SetSelectedGameObject(nullptr);
-    SceneObject* pressed =
-        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    SceneObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        over, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
     data.pointerPress = pressed;
     data.rawPointerPress = over;

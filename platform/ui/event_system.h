@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/core/enum_names.h"
 #include <map>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene_object.h"
 #include "platform/input/input.h"

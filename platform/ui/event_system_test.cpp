@@ -354,10 +354,10 @@ TEST_F(EventSystemTest, LabelLinksAreHitWhereTheirCharactersAre) {
     label->SetText("<link=\"a\">AB</link> cd <link='b'>EF</link>");
     EXPECT_EQ(label->ParsedText(), "AB cd EF");
     EXPECT_EQ(label->LinkCount(), 2);
-    EXPECT_EQ(label->FindIntersectingLink({103, 595}, nullptr), 0);    // on "A"
-    EXPECT_EQ(label->FindIntersectingLink({100 + 6 * 6 + 1, 595}, nullptr), 1);  // on "E"
+    EXPECT_EQ(label->FindIntersectingLink({103, 595}, nullptr), 0);               // on "A"
+    EXPECT_EQ(label->FindIntersectingLink({100 + 6 * 6 + 1, 595}, nullptr), 1);   // on "E"
     EXPECT_EQ(label->FindIntersectingLink({100 + 6 * 3 + 1, 595}, nullptr), -1);  // on "c"
-    EXPECT_EQ(label->FindIntersectingLink({103, 580}, nullptr), -1);   // below the line
+    EXPECT_EQ(label->FindIntersectingLink({103, 580}, nullptr), -1);              // below the line
     EXPECT_EQ(label->LinkId(1), "b");
     EXPECT_EQ(label->LinkId(2), "");
     EXPECT_EQ(errors.size(), 1u);

@@ -2,9 +2,9 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/types.h"
 #include "platform/render/render_backend.h"
 #include "platform/ui/canvas.h"
-#include "platform/core/types.h"
 
 namespace platform {
 
@@ -57,8 +57,8 @@ void Image::AppendDrawItems(DrawList& list, const CanvasElement& element, int vi
         item.uv = sprite->UvRect();
     }
     if (_type == ImageType::Filled) {
-        if (_fillAmount <= 0.0f) return;
-        const float f = _fillAmount;
+        const float f = Mathf::Clamp01(_fillAmount);
+        if (f <= 0.0f) return;
         auto& c = item.corners;  // bottom-left, top-left, top-right, bottom-right
         Rect& uv = item.uv;
         if (_fillMethod == FillMethod::Horizontal && _fillOrigin == 0) {

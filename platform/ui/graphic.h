@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/core/enum_names.h"
 #include "platform/core/component.h"
+#include "platform/core/enum_names.h"
 #include "platform/math/color.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/rect_transform.h"

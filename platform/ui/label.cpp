@@ -2,10 +2,10 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/types.h"
 #include "platform/render/render_backend.h"
 #include "platform/text/number_format.h"
 #include "platform/ui/canvas.h"
-#include "platform/core/types.h"
 
 namespace platform {
 
@@ -22,7 +22,7 @@ void Label::RegisterType() {
 TextLayout Label::Layout() const {
     const RectTransform* rt = GetRectTransform();
     const Rect area = rt ? rt->Rect() : Rect();
-    return TextLayout::Build(_text, _richText, _fontSize, GetColor(), area, _alignment, _wordWrap);
+    return TextLayout::Build(_text, _richText, Mathf::Max(_fontSize, 0.0f), GetColor(), area, _alignment, _wordWrap);
 }
 
 std::string Label::LinkId(int index) const {

@@ -2,12 +2,14 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/core/types.h"
+#include "platform/ui/rect_transform.h"
 
 namespace platform {
 
-void RectMask::RegisterType() { Types::Class<RectMask, Behaviour>("platform.RectMask").Field("_softness", &RectMask::_softness); }
+void RectMask::RegisterType() {
+    Types::Class<RectMask, Behaviour>("platform.RectMask").Field("_softness", &RectMask::_softness);
+}
 
 void RectMask::SetSoftness(Vector2 softness) { _softness = Vector2::Max(softness, Vector2::Zero()); }
 

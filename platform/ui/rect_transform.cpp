@@ -3,9 +3,9 @@
 #include <typeinfo>
 
 #include "platform/core/scene_object.h"
+#include "platform/core/types.h"
 #include "platform/math/plane.h"
 #include "platform/render/camera.h"
-#include "platform/core/types.h"
 
 namespace platform {
 namespace {
@@ -31,7 +31,7 @@ RectTransform* RectTransform::Of(Transform* transform) {
 
 const RectTransform* RectTransform::Of(const Transform* transform) {
     return transform && typeid(*transform) == typeid(RectTransform) ? static_cast<const RectTransform*>(transform)
-                                                                     : nullptr;
+                                                                    : nullptr;
 }
 
 RectTransform* RectTransform::EnsureOn(SceneObject& object) {
@@ -225,11 +225,12 @@ bool RectTransformUtility::RayHitsCorners(const std::array<Vector3, 4>& corners,
     const Vector3 w = ray.GetPoint(t) - corners[0];
     const float uu = Vector3::Dot(u, u), uv = Vector3::Dot(u, v), vv = Vector3::Dot(v, v);
     const float wu = Vector3::Dot(w, u), wv = Vector3::Dot(w, v);
+    // The hit's coordinates along the edges, times the (never negative) Gram determinant.
     const float det = uu * vv - uv * uv;
-    if (det == 0.0f) return false;
-    const float s = (vv * wu - uv * wv) / det;
-    const float r = (uu * wv - uv * wu) / det;
-    if (s < 0.0f || s >= 1.0f || r < 0.0f || r >= 1.0f) return false;
+    if (!(det > 0.0f)) return false;
+    const float s = vv * wu - uv * wv;
+    const float r = uu * wv - uv * wu;
+    if (s < 0.0f || s >= det || r < 0.0f || r >= det) return false;
     distance = t;
     return true;
 }

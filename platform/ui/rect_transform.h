@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/core/enum_names.h"
 #include <array>
 #include <optional>
 
+#include "platform/core/enum_names.h"
 #include "platform/core/transform.h"
 #include "platform/math/ray.h"
 #include "platform/math/rect.h"
@@ -128,10 +128,10 @@ public:
     static Vector2 WorldToScreenPoint(const Camera* camera, Vector3 worldPoint);
     // Where the ray through the screen point meets the rectangle's plane; false (and zero)
     // when it does not meet it in front.
-    static bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
-                                                   const Camera* camera, Vector3& worldPoint);
-    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
-                                                   const Camera* camera, Vector2& localPoint);
+    static bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint, const Camera* camera,
+                                                   Vector3& worldPoint);
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint, const Camera* camera,
+                                                   Vector2& localPoint);
     static bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint, const Camera* camera);
     // Whether a ray meets the parallelogram of four world corners (as GetWorldCorners gives
     // them) in front of its origin; minimum edges count as inside, maximum edges do not.

@@ -23,19 +23,52 @@ struct LayoutCase {
 
 TEST_F(RectTransformTest, RectAndPlacementFollowAnchorsPivotAndOffsets) {
     const LayoutCase cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50},
-         Rect(-50, -25, 100, 50), {10, 20}, {-40, -5}, {60, 45}},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {10, 20},
+         {100, 50},
+         Rect(-50, -25, 100, 50),
+         {10, 20},
+         {-40, -5},
+         {60, 45}},
         {"stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, Rect(-200, -100, 400, 200), {0, 0}, {0, 0}, {0, 0}},
-        {"stretched inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {5, 0}, {-20, -40},
-         Rect(-190, -80, 380, 160), {5, 0}, {15, 20}, {-5, -20}},
-        {"top right, pivot lower-left", {1, 1}, {1, 1}, {0, 0}, {-100, -50}, {100, 50},
-         Rect(0, 0, 100, 50), {100, 50}, {-100, -50}, {0, 0}},
-        {"band across the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30},
-         Rect(-200, -30, 400, 30), {0, 100}, {0, -30}, {0, 0}},
+        {"stretched inset",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {5, 0},
+         {-20, -40},
+         Rect(-190, -80, 380, 160),
+         {5, 0},
+         {15, 20},
+         {-5, -20}},
+        {"top right, pivot lower-left",
+         {1, 1},
+         {1, 1},
+         {0, 0},
+         {-100, -50},
+         {100, 50},
+         Rect(0, 0, 100, 50),
+         {100, 50},
+         {-100, -50},
+         {0, 0}},
+        {"band across the top",
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {0, 0},
+         {0, 30},
+         Rect(-200, -30, 400, 30),
+         {0, 100},
+         {0, -30},
+         {0, 0}},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RectTransform* rt = MakeRect(c.name, parent, c.anchorMin, c.anchorMax, c.anchoredPosition, c.sizeDelta, c.pivot);
+        RectTransform* rt =
+            MakeRect(c.name, parent, c.anchorMin, c.anchorMax, c.anchoredPosition, c.sizeDelta, c.pivot);
         EXPECT_EQ(rt->Rect(), c.rect);
         EXPECT_EQ(Vector2(rt->LocalPosition()), c.localPosition);
         EXPECT_EQ(rt->AnchoredPosition(), c.anchoredPosition);

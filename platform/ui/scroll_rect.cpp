@@ -1,8 +1,8 @@
 #include "platform/ui/scroll_rect.h"
 
 #include "platform/core/time.h"
-#include "platform/ui/canvas.h"
 #include "platform/core/types.h"
+#include "platform/ui/canvas.h"
 
 namespace platform {
 namespace {
@@ -204,7 +204,7 @@ void ScrollRect::LateUpdate() {
                 if (Mathf::Abs(speed) < 1.0f) speed = 0.0f;
                 _velocity[axis] = speed;
             } else if (_inertia) {
-                _velocity[axis] *= Mathf::Pow(_decelerationRate, dt);
+                _velocity[axis] *= Mathf::Pow(Mathf::Clamp01(_decelerationRate), dt);
                 if (Mathf::Abs(_velocity[axis]) < 1.0f) _velocity[axis] = 0.0f;
                 position[axis] += _velocity[axis] * dt;
             } else {

@@ -1,7 +1,7 @@
 #include "platform/ui/selectable.h"
 
-#include "platform/ui/canvas.h"
 #include "platform/core/types.h"
+#include "platform/ui/canvas.h"
 
 namespace platform {
 
