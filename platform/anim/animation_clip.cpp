@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/anim/json_tree.h"
+#include "platform/data/json_tree.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
@@ -189,31 +189,31 @@ void AnimationClip::RegisterType() {
 void AnimationClip::Awake() {
     if (_source.empty()) return;
     const std::optional<std::string> text = Resources::LoadText(_source);
-    detail::JsonTree tree;
+    data::JsonTree tree;
     std::string error;
-    if (!text || !detail::JsonTree::Parse(*text, tree, error) || !Read(tree))
+    if (!text || !data::JsonTree::Parse(*text, tree, error) || !Read(tree))
         Log::Error("[AnimationClip] Awake: '" + Name() + "' could not read '" + _source + "'" +
                    (error.empty() ? std::string() : ": " + error));
 }
 
 AnimationClip* AnimationClip::FromJson(std::string_view text) {
-    detail::JsonTree tree;
+    data::JsonTree tree;
     std::string error;
-    if (!detail::JsonTree::Parse(text, tree, error)) {
+    if (!data::JsonTree::Parse(text, tree, error)) {
         Log::Error("[AnimationClip] FromJson: " + error);
         return nullptr;
     }
     return FromJsonTree(tree);
 }
 
-AnimationClip* AnimationClip::FromJsonTree(const detail::JsonTree& tree) {
+AnimationClip* AnimationClip::FromJsonTree(const data::JsonTree& tree) {
     AnimationClip* clip = Create(tree.GetString("name"));
     if (clip->Read(tree)) return clip;
     Object::DestroyImmediate(clip);
     return nullptr;
 }
 
-bool AnimationClip::Read(const detail::JsonTree& tree) {
+bool AnimationClip::Read(const data::JsonTree& tree) {
     if (!tree.IsObject()) {
         Log::Error("[AnimationClip] FromJson: a clip is an object");
         return false;
@@ -223,18 +223,18 @@ bool AnimationClip::Read(const detail::JsonTree& tree) {
         Log::Error("[AnimationClip] FromJson: unknown wrap mode '" + wrap + "' in clip '" + Name() + "'");
         return false;
     }
-    for (const detail::JsonTree& c : tree.GetArray("curves")) {
+    for (const data::JsonTree& c : tree.GetArray("curves")) {
         ClipProperty property;
         const std::string name = c.GetString("property");
         AnimationCurve curve;
-        const detail::JsonTree* keys = c.Find("keys");
+        const data::JsonTree* keys = c.Find("keys");
         if (!ParseClipProperty(name, property) || !keys || !curve.ReadJson(*keys)) {
             Log::Error("[AnimationClip] FromJson: bad curve '" + name + "' in clip '" + Name() + "'");
             return false;
         }
         SetCurve(c.GetString("path"), property, std::move(curve));
     }
-    for (const detail::JsonTree& e : tree.GetArray("events")) {
+    for (const data::JsonTree& e : tree.GetArray("events")) {
         AnimationEvent event;
         event.time = e.GetFloat("time", 0.0f);
         event.functionName = e.GetString("function");
@@ -247,7 +247,7 @@ bool AnimationClip::Read(const detail::JsonTree& tree) {
         }
         AddEvent(std::move(event));
     }
-    if (const detail::JsonTree* length = tree.Find("length"); length && length->IsNumber())
+    if (const data::JsonTree* length = tree.Find("length"); length && length->IsNumber())
         SetLength(static_cast<float>(length->number));
     return true;
 }

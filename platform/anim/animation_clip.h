@@ -11,7 +11,7 @@
 namespace platform {
 
 class SceneObject;
-namespace detail {
+namespace data {
 struct JsonTree;
 }
 
@@ -101,7 +101,7 @@ public:
     // {"name", "length", "wrapMode", "curves": [{"path", "property", "keys"}], "events":
     // [{"time", "function", "string", "float", "int"}]}. Null (and logged) when malformed.
     static AnimationClip* FromJson(std::string_view text);
-    static AnimationClip* FromJsonTree(const detail::JsonTree& tree);
+    static AnimationClip* FromJsonTree(const data::JsonTree& tree);
 
     static void RegisterType();
 
@@ -109,7 +109,7 @@ protected:
     void Awake() override;
 
 private:
-    bool Read(const detail::JsonTree& tree);
+    bool Read(const data::JsonTree& tree);
 
     std::string _source;
     float _length = 0.0f;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/anim/json_tree.h"
+#include "platform/data/json_tree.h"
 
 namespace platform {
 namespace {
@@ -69,13 +69,13 @@ void AnimationCurve::RemoveKey(int index) {
     if (index >= 0 && index < Length()) _keys.erase(_keys.begin() + index);
 }
 
-bool AnimationCurve::ReadJson(const detail::JsonTree& keys) {
+bool AnimationCurve::ReadJson(const data::JsonTree& keys) {
     _keys.clear();
     if (!keys.IsArray()) return false;
     std::vector<Keyframe> read;
-    for (const detail::JsonTree& entry : keys.items) {
+    for (const data::JsonTree& entry : keys.items) {
         const auto& n = entry.items;
-        const bool numbers = std::all_of(n.begin(), n.end(), [](const detail::JsonTree& v) { return v.IsNumber(); });
+        const bool numbers = std::all_of(n.begin(), n.end(), [](const data::JsonTree& v) { return v.IsNumber(); });
         if (!entry.IsArray() || !numbers || (n.size() != 2 && n.size() != 4)) return false;
         Keyframe key(static_cast<float>(n[0].number), static_cast<float>(n[1].number));
         if (n.size() == 4) {

@@ -3,7 +3,7 @@
 
 namespace platform {
 
-namespace detail {
+namespace data {
 struct JsonTree;
 }
 
@@ -49,7 +49,7 @@ public:
 
     // Keys as [[time, value], ...] or [[time, value, inTangent, outTangent], ...]; false (and
     // the curve left empty) when an entry has another shape.
-    bool ReadJson(const detail::JsonTree& keys);
+    bool ReadJson(const data::JsonTree& keys);
 
 private:
     std::vector<Keyframe> _keys;

@@ -5,7 +5,7 @@
 #include <bit>
 #include <utility>
 
-#include "platform/anim/json_tree.h"
+#include "platform/data/json_tree.h"
 #include "platform/core/log.h"
 #include "platform/core/types.h"
 #include "platform/text/convert.h"
@@ -39,23 +39,23 @@ public:
         return false;
     }
 
-    bool ReadParameter(const detail::JsonTree& p, AnimatorParameter& out) {
+    bool ReadParameter(const data::JsonTree& p, AnimatorParameter& out) {
         out.name = p.GetString("name");
         out.nameHash = AnimatorStringToHash(out.name);
         const std::string type = p.GetString("type");
         if (out.name.empty() || !TryParse(type, out.type))
             return Fail("parameter '" + out.name + "' has no valid type ('" + type + "')");
-        const detail::JsonTree* value = p.Find("default");
+        const data::JsonTree* value = p.Find("default");
         if (!value) return true;
         if (value->IsNumber()) {
             out.defaultFloat = static_cast<float>(value->number);
             out.defaultInt = text::SaturateToInt32(value->number);
         }
-        if (value->kind == detail::JsonTree::Kind::Bool) out.defaultBool = value->boolean;
+        if (value->kind == data::JsonTree::Kind::Bool) out.defaultBool = value->boolean;
         return true;
     }
 
-    bool ReadTransition(const AnimatorController& controller, const detail::JsonTree& t, const AnimatorLayer& layer,
+    bool ReadTransition(const AnimatorController& controller, const data::JsonTree& t, const AnimatorLayer& layer,
                         AnimatorTransition& out) {
         const std::string to = t.GetString("to");
         out.destination = FindState(layer, to);
@@ -65,7 +65,7 @@ public:
         out.hasExitTime = t.GetBool("hasExitTime", false);
         out.exitTime = t.GetFloat("exitTime", 1.0f);
         out.canTransitionToSelf = t.GetBool("canTransitionToSelf", true);
-        for (const detail::JsonTree& c : t.GetArray("conditions")) {
+        for (const data::JsonTree& c : t.GetArray("conditions")) {
             AnimatorCondition condition;
             const std::string mode = c.GetString("mode");
             const std::string parameter = c.GetString("parameter");
@@ -80,16 +80,16 @@ public:
         return true;
     }
 
-    bool ReadBehaviour(const detail::JsonTree& b, AnimatorState& state) {
+    bool ReadBehaviour(const data::JsonTree& b, AnimatorState& state) {
         StateBehaviourSpec spec;
         spec.type = b.IsString() ? b.string : b.GetString("type");
         if (spec.type.empty()) return Fail("a behaviour of state '" + state.name + "' has no type");
-        if (const detail::JsonTree* fields = b.Find("fields"); fields && fields->IsObject())
+        if (const data::JsonTree* fields = b.Find("fields"); fields && fields->IsObject())
             for (const auto& [name, value] : fields->members) {
                 switch (value.kind) {
-                    case detail::JsonTree::Kind::String: spec.fields.emplace_back(name, Value(value.string)); break;
-                    case detail::JsonTree::Kind::Number: spec.fields.emplace_back(name, Value(value.number)); break;
-                    case detail::JsonTree::Kind::Bool: spec.fields.emplace_back(name, Value(value.boolean)); break;
+                    case data::JsonTree::Kind::String: spec.fields.emplace_back(name, Value(value.string)); break;
+                    case data::JsonTree::Kind::Number: spec.fields.emplace_back(name, Value(value.number)); break;
+                    case data::JsonTree::Kind::Bool: spec.fields.emplace_back(name, Value(value.boolean)); break;
                     default:
                         return Fail("field '" + name + "' of behaviour '" + spec.type +
                                     "' is not a text, number or bool");
@@ -161,29 +161,29 @@ AnimatorController* AnimatorController::FromJson(std::string_view text) {
 }
 
 bool AnimatorController::Read(std::string_view text, std::string& error) {
-    detail::JsonTree tree;
+    data::JsonTree tree;
     AnimatorController* controller = this;
     ControllerReader reader(error);
     auto read = [&]() -> bool {
-        if (!detail::JsonTree::Parse(text, tree, error)) return false;
+        if (!data::JsonTree::Parse(text, tree, error)) return false;
         if (!tree.IsObject()) return reader.Fail("a controller is an object");
         if (controller->Name().empty()) controller->SetName(tree.GetString("name"));
-        for (const detail::JsonTree& p : tree.GetArray("parameters")) {
+        for (const data::JsonTree& p : tree.GetArray("parameters")) {
             AnimatorParameter parameter;
             if (!reader.ReadParameter(p, parameter)) return false;
             if (controller->FindParameter(parameter.name) >= 0)
                 return reader.Fail("parameter '" + parameter.name + "' is declared twice");
             controller->_parameters.push_back(std::move(parameter));
         }
-        for (const detail::JsonTree& c : tree.GetArray("clips")) {
+        for (const data::JsonTree& c : tree.GetArray("clips")) {
             AnimationClip* clip = AnimationClip::FromJsonTree(c);
             if (!clip) return reader.Fail("a clip could not be read");
             controller->_clips.emplace_back(clip);
         }
-        for (const detail::JsonTree& l : tree.GetArray("layers")) {
+        for (const data::JsonTree& l : tree.GetArray("layers")) {
             AnimatorLayer layer;
             layer.name = l.GetString("name", "Base Layer");
-            for (const detail::JsonTree& s : l.GetArray("states")) {
+            for (const data::JsonTree& s : l.GetArray("states")) {
                 AnimatorState state;
                 state.name = s.GetString("name");
                 if (state.name.empty() || ControllerReader::FindState(layer, state.name) >= 0)
@@ -197,7 +197,7 @@ bool AnimatorController::Read(std::string_view text, std::string& error) {
                 state.length = s.GetFloat("length", clip ? clip->Length() : 1.0f);
                 state.speed = s.GetFloat("speed", 1.0f);
                 state.loop = s.GetBool("loop", clip && clip->GetWrapMode() == WrapMode::Loop);
-                for (const detail::JsonTree& b : s.GetArray("behaviours"))
+                for (const data::JsonTree& b : s.GetArray("behaviours"))
                     if (!reader.ReadBehaviour(b, state)) return false;
                 layer.states.push_back(std::move(state));
             }
@@ -205,7 +205,7 @@ bool AnimatorController::Read(std::string_view text, std::string& error) {
             const std::string defaultState = l.GetString("defaultState", layer.states.front().name);
             layer.defaultState = ControllerReader::FindState(layer, defaultState);
             if (layer.defaultState < 0) return reader.Fail("unknown default state '" + defaultState + "'");
-            for (const detail::JsonTree& t : l.GetArray("transitions")) {
+            for (const data::JsonTree& t : l.GetArray("transitions")) {
                 AnimatorTransition transition;
                 if (!reader.ReadTransition(*controller, t, layer, transition)) return false;
                 const std::string from = t.GetString("from");

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/anim/json_tree.h"
+#include "platform/data/json_tree.h"
 #include "platform/core/log.h"
 #include "platform/core/types.h"
 
@@ -43,8 +43,8 @@ void AudioMixer::Awake() {
 }
 
 bool AudioMixer::Read(std::string_view text, std::string& error) {
-    detail::JsonTree tree;
-    if (!detail::JsonTree::Parse(text, tree, error)) return false;
+    data::JsonTree tree;
+    if (!data::JsonTree::Parse(text, tree, error)) return false;
     if (!tree.IsObject()) {
         error = "a mixer is an object";
         return false;
@@ -52,7 +52,7 @@ bool AudioMixer::Read(std::string_view text, std::string& error) {
     if (Name().empty()) SetName(tree.GetString("name"));
     std::vector<Ref<AudioMixerGroup>> groups;
     // Groups in tree order; the depth is capped so odd data cannot run the stack out.
-    auto addGroup = [&](auto& self, const std::string& name, const std::vector<detail::JsonTree>& children,
+    auto addGroup = [&](auto& self, const std::string& name, const std::vector<data::JsonTree>& children,
                         const std::string& parent, int depth) -> bool {
         if (name.empty() || name.find('/') != std::string::npos) {
             error = "a group needs a name without '/'";
@@ -66,17 +66,17 @@ bool AudioMixer::Read(std::string_view text, std::string& error) {
         group->_mixer = this;
         group->_path = parent.empty() ? name : parent + "/" + name;
         groups.emplace_back(group);
-        for (const detail::JsonTree& child : children)
+        for (const data::JsonTree& child : children)
             if (!self(self, child.GetString("name"), child.GetArray("children"), group->_path, depth + 1)) return false;
         return true;
     };
     // A mixer without a group tree still has its master group.
-    const detail::JsonTree* root = tree.Find("groups");
-    const std::vector<detail::JsonTree> none;
+    const data::JsonTree* root = tree.Find("groups");
+    const std::vector<data::JsonTree> none;
     bool ok = root ? addGroup(addGroup, root->GetString("name"), root->GetArray("children"), "", 0)
                    : addGroup(addGroup, "Master", none, "", 0);
     std::vector<Parameter> parameters;
-    for (const detail::JsonTree& p : tree.GetArray("parameters")) {
+    for (const data::JsonTree& p : tree.GetArray("parameters")) {
         if (!ok) break;
         Parameter parameter{p.GetString("name"), p.GetString("group"), p.GetFloat("default", 0.0f), 0.0f};
         parameter.value = parameter.defaultValue;

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform::detail {
+namespace platform::data {
 
 // A small read-only JSON tree for the asset loaders of the animation and audio systems
 // (controllers, clips, mixers). Built from the token reader, so its depth is bounded there.
@@ -37,4 +37,4 @@ struct JsonTree {
     static bool Parse(std::string_view text, JsonTree& out, std::string& error);
 };
 
-}  // namespace platform::detail
+}  // namespace platform::data

@@ -1,8 +1,8 @@
-#include "platform/anim/json_tree.h"
+#include "platform/data/json_tree.h"
 
 #include "platform/data/json_reader.h"
 
-namespace platform::detail {
+namespace platform::data {
 namespace {
 
 using data::JsonReader;
@@ -104,4 +104,4 @@ bool JsonTree::Parse(std::string_view text, JsonTree& out, std::string& error) {
     return true;
 }
 
-}  // namespace platform::detail
+}  // namespace platform::data
