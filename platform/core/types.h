@@ -47,7 +47,8 @@
 // (not std::vector<bool>); the target of a Ref must be a complete type where the field is
 // registered. Fields are state: scene files fill them and Instantiate copies them.
 // Properties are getter/setter pairs seen by reflection and by scene files (Instantiate does not
-// copy them). Registering the same class again under the same name does nothing.
+// copy them). Registering the same class again under the same name does nothing; registrations
+// last for the whole process (the test fixture does not undo them).
 
 namespace platform {
 

@@ -53,9 +53,6 @@ public:
     // Null, with a log line, when the file cannot be read.
     static std::optional<SceneFile> Read(const std::string& path, FileKind kind, std::string label);
 
-    FileKind Kind() const { return _kind; }
-    const std::string& Label() const { return _label; }
-
     // Scene files: builds every root object into the scene, in a creation batch (Awake and
     // OnEnable run when the outermost batch ends, after every field and reference is set).
     std::vector<SceneObject*> BuildScene(Scene& scene) const;
