@@ -53,6 +53,8 @@ private:
 
     SceneObject* _owner = nullptr;
     std::uint64_t _creationIndex = 0;
+    std::size_t _componentSlot = 0;  // index in the runtime's component list
+    std::size_t _behaviourSlot = 0;  // index in the runtime's behaviour list (behaviours only)
 };
 
 // A component with an enabled switch and the lifecycle calls.

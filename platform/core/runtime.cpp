@@ -75,21 +75,6 @@ void RunHooks(FramePhase phase) {
     for (auto& hook : GetHooks().phases[static_cast<size_t>(phase)]) hook();
 }
 
-template <typename T>
-void NullSlot(std::vector<T*>& list, T* item) {
-    // Lists are in creation order, so the slot is found by binary search on the index.
-    auto it = std::lower_bound(list.begin(), list.end(), item->CreationIndex(), [](T* entry, std::uint64_t index) {
-        return entry == nullptr || entry->CreationIndex() < index;
-    });
-    // Null slots break the ordering assumption; fall back to a scan around them.
-    if (it != list.end() && *it == item) {
-        *it = nullptr;
-        return;
-    }
-    auto found = std::find(list.begin(), list.end(), item);
-    if (found != list.end()) *found = nullptr;
-}
-
 bool Runnable(const Behaviour* b, std::uint8_t skipFlag) {
     return b && !b->Skips(skipFlag) && b->HasStarted() && b->Enabled() && !b->IsDestroyRequested() &&
            b->GetSceneObject()->ActiveInHierarchy();
@@ -266,14 +251,20 @@ void Runtime::RunDestroys() {
 
 namespace {
 
-void Compact() {
+}  // namespace
+
+void Runtime::Compact() {
     auto& state = State();
     if (!state.dirty) return;
     std::erase(state.components, nullptr);
     std::erase(state.behaviours, nullptr);
     std::erase(state.pendingStart, nullptr);
+    for (std::size_t i = 0; i < state.components.size(); ++i) state.components[i]->_componentSlot = i;
+    for (std::size_t i = 0; i < state.behaviours.size(); ++i) state.behaviours[i]->_behaviourSlot = i;
     state.dirty = false;
 }
+
+namespace {
 
 }  // namespace
 
@@ -315,10 +306,19 @@ void Runtime::AddResetHook(std::function<void()> hook) { GetHooks().reset.push_b
 
 const std::vector<Component*>& Runtime::AllComponents() { return State().components; }
 
+bool Runtime::Findable(const Component* c, bool includeInactive) {
+    if (!c || c->IsDestroyRequested()) return false;
+    const SceneObject* object = c->GetSceneObject();
+    if (!object->GetScene() || !object->GetScene()->IsLoaded()) return false;
+    return includeInactive || object->ActiveInHierarchy();
+}
+
 void Runtime::Register(Component* component) {
     auto& state = State();
+    component->_componentSlot = state.components.size();
     state.components.push_back(component);
     if (auto* b = dynamic_cast<Behaviour*>(component)) {
+        b->_behaviourSlot = state.behaviours.size();
         state.behaviours.push_back(b);
         state.pendingStart.push_back(b);
     }
@@ -326,9 +326,11 @@ void Runtime::Register(Component* component) {
 
 void Runtime::Unregister(Component* component) {
     auto& state = State();
-    NullSlot(state.components, component);
+    if (component->_componentSlot < state.components.size() && state.components[component->_componentSlot] == component)
+        state.components[component->_componentSlot] = nullptr;
     if (auto* b = dynamic_cast<Behaviour*>(component)) {
-        NullSlot(state.behaviours, b);
+        if (b->_behaviourSlot < state.behaviours.size() && state.behaviours[b->_behaviourSlot] == b)
+            state.behaviours[b->_behaviourSlot] = nullptr;
         std::replace(state.pendingStart.begin(), state.pendingStart.end(), b, static_cast<Behaviour*>(nullptr));
         StopCoroutines(b);
         CancelInvokes(b, nullptr);
@@ -373,16 +375,20 @@ void Runtime::EndCreationBatch() {
     if (--state.batchDepth > 0) return;
     std::vector<std::shared_ptr<detail::ObjectControl>> deferred;
     deferred.swap(state.deferredAwake);
-    for (auto& control : deferred)
-        if (control->object) static_cast<SceneObject*>(control->object)->AwakeComponents();
+    for (auto& control : deferred) {
+        if (!control->object) continue;
+        auto* object = static_cast<SceneObject*>(control->object);
+        object->_awakeDeferred = false;
+        object->AwakeComponents();
+    }
 }
 
 bool Runtime::InCreationBatch() { return State().batchDepth > 0; }
 
 void Runtime::DeferAwake(SceneObject* object) {
-    auto& deferred = State().deferredAwake;
-    const auto& control = object->Control();
-    if (std::find(deferred.begin(), deferred.end(), control) == deferred.end()) deferred.push_back(control);
+    if (object->_awakeDeferred) return;
+    object->_awakeDeferred = true;
+    State().deferredAwake.push_back(object->Control());
 }
 
 CoroutineHandle Runtime::StartCoroutine(Behaviour* owner, Coroutine routine) {

@@ -49,6 +49,8 @@ public:
     template <typename T>
     static T* FindObjectOfType(bool includeInactive = false);
     static const std::vector<Component*>& AllComponents();
+    // Live, in a loaded scene (not a template store), and active unless inactive ones count.
+    static bool Findable(const Component* component, bool includeInactive);
 
     // Destroys every object and resets the frame state; for the test fixture and shutdown.
     static void Reset();
@@ -66,6 +68,7 @@ private:
     static void QueueStart(Behaviour* behaviour);
     static void QueueDestroy(Object* object, float delay);
     static void RunStarts();
+    static void Compact();
     static void RunFixedSteps();
     static void RunDestroys();
     static void ProcessNotifications();
@@ -111,8 +114,7 @@ template <typename T>
 std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) {
     std::vector<T*> found;
     for (Component* c : AllComponents()) {
-        if (!c || c->IsDestroyRequested()) continue;
-        if (!includeInactive && !c->GetSceneObject()->ActiveInHierarchy()) continue;
+        if (!Findable(c, includeInactive)) continue;
         if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
     }
     return found;
@@ -121,8 +123,7 @@ std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) {
 template <typename T>
 T* Runtime::FindObjectOfType(bool includeInactive) {
     for (Component* c : AllComponents()) {
-        if (!c || c->IsDestroyRequested()) continue;
-        if (!includeInactive && !c->GetSceneObject()->ActiveInHierarchy()) continue;
+        if (!Findable(c, includeInactive)) continue;
         if (auto* t = dynamic_cast<T*>(c)) return t;
     }
     return nullptr;

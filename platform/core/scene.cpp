@@ -126,6 +126,7 @@ Scene* Scenes::CreateScene(const std::string& name, int buildIndex) {
     auto& state = State();
     state.scenes.push_back(std::make_unique<Scene>(name, buildIndex));
     Scene* scene = state.scenes.back().get();
+    scene->_loaded = true;
     state.loaded.push_back(scene);
     if (!state.active) state.active = scene;
     Time::State().levelLoadTime = Time::State().gameTime;
@@ -175,7 +176,10 @@ const std::vector<Scene*>& Scenes::LoadedScenes() { return State().loaded; }
 
 Scene* Scenes::DontDestroyOnLoadScene() {
     auto& state = State();
-    if (!state.dontDestroy) state.dontDestroy = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    if (!state.dontDestroy) {
+        state.dontDestroy = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+        state.dontDestroy->_loaded = true;
+    }
     return state.dontDestroy.get();
 }
 

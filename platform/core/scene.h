@@ -60,7 +60,7 @@ private:
     std::string _name;
     int _buildIndex;
     int _handle;
-    bool _loaded = true;
+    bool _loaded = false;  // set for scenes made through Scenes; template stores stay hidden
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<SceneObject*> _roots;
 };

@@ -164,9 +164,9 @@ void SceneObject::DestroyComponentNow(Component* component) {
 SceneObject* SceneObject::Find(const std::string& name) {
     for (Component* c : Runtime::AllComponents()) {
         auto* t = dynamic_cast<Transform*>(c);
-        if (!t || t->IsDestroyRequested()) continue;
+        if (!t || !Runtime::Findable(t, false)) continue;
         SceneObject* o = t->GetSceneObject();
-        if (o->ActiveInHierarchy() && o->Name() == name) return o;
+        if (o->Name() == name) return o;
     }
     return nullptr;
 }
@@ -180,9 +180,9 @@ std::vector<SceneObject*> SceneObject::FindGameObjectsWithTag(const std::string&
     std::vector<SceneObject*> found;
     for (Component* c : Runtime::AllComponents()) {
         auto* t = dynamic_cast<Transform*>(c);
-        if (!t || t->IsDestroyRequested()) continue;
+        if (!t || !Runtime::Findable(t, false)) continue;
         SceneObject* o = t->GetSceneObject();
-        if (o->ActiveInHierarchy() && o->CompareTag(tag)) found.push_back(o);
+        if (o->CompareTag(tag)) found.push_back(o);
     }
     return found;
 }

@@ -139,6 +139,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroying = false;
+    bool _awakeDeferred = false;
     Transform* _transform = nullptr;
     Scene* _scene = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
