@@ -30,7 +30,9 @@ std::string AsciiLower(std::string text) {
 
 void BrenkBuildInfo::Initialize() {
     if (keys) return;
-    Parse(platform::Resources::LoadText("BuildInfo").value_or(std::string()));
+    // A build without the text has no information, and says nothing about it.
+    const bool present = platform::Resources::Exists("BuildInfo");
+    Parse(present ? platform::Resources::LoadText("BuildInfo").value_or(std::string()) : std::string());
 }
 
 void BrenkBuildInfo::Initialize(const std::string& text) { Parse(text); }

@@ -189,6 +189,10 @@ bool Resources::IsValidName(std::string_view name) {
 
 std::optional<std::string> Resources::LoadText(const std::string& name) { return ReadResource(name, "LoadText"); }
 
+bool Resources::Exists(const std::string& name) {
+    return IsValidName(name) && FindFile("resources", name).has_value();
+}
+
 std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(const std::string& name) {
     std::optional<std::string> text = ReadResource(name, "LoadBytes");
     if (!text) return std::nullopt;
