@@ -9,6 +9,7 @@
 #include "foundation/math/math_helper.h"
 #include "platform/core/log.h"
 #include "platform/math/mathf.h"
+#include "platform/text/number_format.h"
 
 namespace VexloEngine::MathHelper {
 
@@ -45,8 +46,8 @@ FloatMatrix::FloatMatrix(std::initializer_list<std::initializer_list<float>> row
 
 size_t FloatMatrix::Index(int row, int column) const {
     if (row < 0 || row >= _rows || column < 0 || column >= _columns)
-        throw std::out_of_range("[MathHelper] FloatMatrix: index (" + std::to_string(row) + ", " +
-                                std::to_string(column) + ") outside the matrix");
+        throw std::out_of_range("[MathHelper] FloatMatrix: index (" + platform::text::ToString(row) + ", " +
+                                platform::text::ToString(column) + ") outside the matrix");
     return static_cast<size_t>(row) * static_cast<size_t>(_columns) + static_cast<size_t>(column);
 }
 
@@ -98,9 +99,9 @@ void SimEqSolver::FindPivot(int sr) {
 
 const std::vector<float>* SimEqSolver::Solve(const FloatMatrix& m) {
     if (m.Columns() < m.Rows() + 1)
-        throw std::out_of_range("[SimEqSolver] Solve: " + std::to_string(m.Rows()) + " equations need " +
-                                std::to_string(m.Rows() + 1) + " columns, the matrix has " +
-                                std::to_string(m.Columns()));
+        throw std::out_of_range("[SimEqSolver] Solve: " + platform::text::ToString(m.Rows()) + " equations need " +
+                                platform::text::ToString(m.Rows() + 1) + " columns, the matrix has " +
+                                platform::text::ToString(m.Columns()));
     Initialise(m);
     const int n = _nr;
     const int last = _nc - 1;

@@ -18,7 +18,7 @@ std::vector<Animator*>& ActiveList() {
     return list;
 }
 
-// A behaviour of the type the spec names, its fields set from the spec; null (logged) when
+// A behaviour of the type the description names, its fields set from it; null (logged) when
 // the type is unknown or not a state behaviour.
 std::unique_ptr<StateMachineBehaviour> MakeBehaviour(const StateBehaviourSpec& spec, const std::string& state) {
     const TypeInfo& base = TypeInfo::Of<StateMachineBehaviour>();
