@@ -6,6 +6,10 @@
 #include <string_view>
 #include <thread>
 
+#include "app/app_types.h"
+#include "app/lifecycle/static_frame_messages.h"
+#include "foundation/foundation.h"
+#include "online/online_types.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -140,7 +144,11 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
     Application::SetContentPath(options.contentDir);
     RegisterTypes();
+    VexloEngine::RegisterFoundationTypes();
+    VexloEngine::RegisterAppTypes();
+    VexloEngine::RegisterOnlineTypes();
     Prefs::Open(Application::PersistentDataPath());
+    VexloEngine::StaticFrameMessages::Init();
     Scenes::ActiveScene();
 
     if (options.headless && options.seconds >= 0.0) {

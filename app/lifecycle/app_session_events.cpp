@@ -4,7 +4,6 @@
 
 #include "app/lifecycle/app_open_close_events.h"
 #include "app/prefs/prefs_utils.h"
-#include "app/singletons/resource_lookup.h"
 #include "app/statics_reset.h"
 #include "foundation/core/text_of.h"
 #include "platform/core/instantiate.h"
@@ -39,7 +38,7 @@ void AppSessionEvents::EnsureInstance() {
     if (_instance) return;
     const std::string name(RESOURCE_NAME);
     platform::SceneObject* object = nullptr;
-    if (HasObjectTemplate(name)) {
+    if (platform::Resources::HasTemplate(name)) {
         platform::SceneObject* original = platform::Resources::Load<platform::SceneObject>(name);
         object = original ? platform::Instantiate(original) : nullptr;
         if (!object) {

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/singletons/resource_lookup.h"
 #include "app/singletons/vexlo_mono_singleton.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -54,7 +53,7 @@ public:
     static T* _pInstance() {
         if (_instance) return _instance.Get();
         const platform::TypeInfo& type = platform::TypeInfo::Of<T>();
-        T* asset = HasResource(type.ShortName()) ? platform::Resources::Load<T>(type.ShortName()) : nullptr;
+        T* asset = platform::Resources::Exists(type.ShortName()) ? platform::Resources::Load<T>(type.ShortName()) : nullptr;
         if (!asset) asset = VexloScriptableObjectReference::GetScriptableObject<T>();
         if (!asset) {
             platform::Log::Warning("VexloScriptableSingleton instance of type [" + type.FullName() +

@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 
-#include "app/singletons/resource_lookup.h"
 #include "app/statics_reset.h"
 #include "platform/core/component.h"
 #include "platform/core/instantiate.h"
@@ -132,7 +131,7 @@ void VexloMonoSingleton<T>::OnDestroy() {
 template <typename T>
 T* VexloMonoSingleton<T>::LoadFromTemplate() {
     const std::string name = TypeName(false);
-    if (!HasObjectTemplate(name)) return nullptr;
+    if (!platform::Resources::HasTemplate(name)) return nullptr;
     T* original = platform::Resources::Load<T>(name);
     return original ? platform::Instantiate(original) : nullptr;
 }

@@ -193,6 +193,10 @@ bool Resources::Exists(const std::string& name) {
     return IsValidName(name) && FindFile("resources", name).has_value();
 }
 
+bool Resources::HasTemplate(const std::string& name) {
+    return IsValidName(name) && FindFile("templates", name, {".json"}).has_value();
+}
+
 std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(const std::string& name) {
     std::optional<std::string> text = ReadResource(name, "LoadBytes");
     if (!text) return std::nullopt;

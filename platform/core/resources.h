@@ -70,8 +70,10 @@ class Resources {
 public:
     // content/resources/<name>.<any extension> (the first such file by name).
     static std::optional<std::string> LoadText(const std::string& name);
-    // Whether a text resource of that name exists, without logging.
+    // Whether a resource (text, settings asset, texture) of that name exists, without logging.
     static bool Exists(const std::string& name);
+    // Whether an object template of that name exists, without logging.
+    static bool HasTemplate(const std::string& name);
     static std::optional<std::vector<std::uint8_t>> LoadBytes(const std::string& name);
 
     // A settings asset (content/resources/<name>.json, {"type": ..., "fields": ...}) or a

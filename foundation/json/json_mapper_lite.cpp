@@ -1,0 +1,135 @@
+#include "foundation/json/json_mapper_lite.h"
+
+#include <string>
+
+#include "platform/core/log.h"
+
+namespace VexloEngine {
+
+using platform::data::JsonReader;
+using platform::data::JsonToken;
+
+namespace {
+
+const char* TokenName(JsonToken token) {
+    switch (token) {
+        case JsonToken::None: return "None";
+        case JsonToken::ObjectStart: return "ObjectStart";
+        case JsonToken::ObjectEnd: return "ObjectEnd";
+        case JsonToken::ArrayStart: return "ArrayStart";
+        case JsonToken::ArrayEnd: return "ArrayEnd";
+        case JsonToken::PropertyName: return "PropertyName";
+        case JsonToken::Int: return "Int";
+        case JsonToken::Long: return "Long";
+        case JsonToken::Double: return "Double";
+        case JsonToken::String: return "String";
+        case JsonToken::Boolean: return "Boolean";
+        case JsonToken::Null: return "Null";
+    }
+    return "None";
+}
+
+}  // namespace
+
+bool JsonMapperLite::Next(JsonReader& reader) {
+    if (!reader.Read()) return false;
+    if (DO_DEBUG) platform::Log::Info(std::string("[JsonMapperLite] Token: ") + TokenName(reader.Token()));
+    return true;
+}
+
+JsonNodePtr JsonMapperLite::ReadValue(const JsonReader& reader) {
+    switch (reader.Token()) {
+        case JsonToken::Int: return JsonNode::Make(reader.IntValue());
+        case JsonToken::Long: return JsonNode::Make(reader.LongValue());
+        case JsonToken::Double: return JsonNode::Make(reader.DoubleValue());
+        case JsonToken::String: return JsonNode::Make(reader.StringValue());
+        case JsonToken::Boolean: return JsonNode::Make(reader.BoolValue());
+        default: return nullptr;
+    }
+}
+
+JsonNodePtr JsonMapperLite::ToObject(JsonReader& reader) {
+    _loadedAnything = false;
+    JsonNodePtr root;
+    while (Next(reader)) {
+        switch (reader.Token()) {
+            case JsonToken::ObjectStart: root = ReadObject(reader); break;
+            case JsonToken::ArrayStart:
+                if (!root) root = JsonNode::Make();
+                ReadArray(reader, *root);
+                break;
+            case JsonToken::ObjectEnd: break;
+            default: platform::Log::Error("Unexpected Token when reading JSONData"); return nullptr;
+        }
+    }
+    if (reader.HasError()) return nullptr;
+    return _loadedAnything ? root : nullptr;
+}
+
+JsonNodePtr JsonMapperLite::ReadObject(JsonReader& reader) {
+    auto node = JsonNode::Make();
+    std::string name;
+    while (Next(reader)) {
+        const JsonToken token = reader.Token();
+        switch (token) {
+            case JsonToken::PropertyName: name = reader.StringValue(); break;
+            case JsonToken::ObjectStart:
+                node->Set(name, ReadObject(reader));
+                _loadedAnything = true;
+                break;
+            case JsonToken::ArrayStart: {
+                auto array = JsonNode::Make();
+                ReadArray(reader, *array);
+                node->Set(name, std::move(array));
+                _loadedAnything = true;
+                break;
+            }
+            case JsonToken::Int:
+            case JsonToken::Long:
+            case JsonToken::Double:
+            case JsonToken::String:
+            case JsonToken::Boolean:
+                node->Set(name, ReadValue(reader));
+                _loadedAnything = true;
+                break;
+            case JsonToken::Null:
+                node->Set(name, JsonNode::Make("Null"));
+                _loadedAnything = true;
+                break;
+            case JsonToken::ObjectEnd: return node;
+            default: platform::Log::Warning(std::string("Unhandled Token: ") + TokenName(token)); break;
+        }
+    }
+    return node;
+}
+
+void JsonMapperLite::ReadArray(JsonReader& reader, JsonNode& node) {
+    node.SetArray();
+    while (Next(reader)) {
+        switch (reader.Token()) {
+            case JsonToken::ObjectStart:
+                node.Add(ReadObject(reader));
+                _loadedAnything = true;
+                break;
+            case JsonToken::ArrayStart: {
+                auto array = JsonNode::Make();
+                ReadArray(reader, *array);
+                node.Add(std::move(array));
+                _loadedAnything = true;
+                break;
+            }
+            case JsonToken::Int:
+            case JsonToken::Long:
+            case JsonToken::Double:
+            case JsonToken::String:
+            case JsonToken::Boolean:
+                node.Add(ReadValue(reader));
+                _loadedAnything = true;
+                break;
+            case JsonToken::ArrayEnd: return;
+            default: break;  // nulls are dropped from arrays
+        }
+    }
+}
+
+}  // namespace VexloEngine

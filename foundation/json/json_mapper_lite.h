@@ -1,0 +1,27 @@
+#pragma once
+#include "foundation/json/json_node.h"
+#include "platform/data/json_reader.h"
+
+namespace VexloEngine {
+
+// Builds a JsonNode tree from the tokens of a JSON reader.
+class JsonMapperLite {
+public:
+    inline static bool DO_DEBUG = false;
+    // Set false at the start of each load and true whenever the load stores a value.
+    inline static bool _loadedAnything = false;
+
+    // The tree, or null: for a document that stores nothing ({} or []), for a top-level plain
+    // value (logged), and when the reader faults (its HasError()/Error() tell why). The reader
+    // refuses nesting deeper than JsonReader::MaxDepth, which bounds the recursion here.
+    static JsonNodePtr ToObject(platform::data::JsonReader& reader);
+
+private:
+    static bool Next(platform::data::JsonReader& reader);
+    static JsonNodePtr ReadObject(platform::data::JsonReader& reader);
+    static void ReadArray(platform::data::JsonReader& reader, JsonNode& node);
+    // A node for a value token, or null for any other token.
+    static JsonNodePtr ReadValue(const platform::data::JsonReader& reader);
+};
+
+}  // namespace VexloEngine
