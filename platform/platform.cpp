@@ -3,6 +3,7 @@
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "platform/render/texture.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"

@@ -4,6 +4,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/resources.h"
+#include "platform/render/texture.h"
 
 namespace VexloEngine {
 

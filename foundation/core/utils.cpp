@@ -6,6 +6,7 @@
 #include "foundation/core/extensions_text.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "platform/render/texture.h"
 #include "platform/render/image_decode.h"
 #include "platform/text/number_format.h"
 #include "platform/text/utf.h"

@@ -1,4 +1,5 @@
 #include "foundation/core/utils.h"
+#include "platform/render/texture.h"
 
 #include <gtest/gtest.h>
 
@@ -39,13 +40,7 @@ TEST(UtilsTest, SolidTextureHasOneColourEverywhere) {
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->Width(), 3);
     EXPECT_EQ(texture->Height(), 2);
-    ASSERT_EQ(texture->Pixels().size(), 24u);
-    for (std::size_t i = 0; i < 24; i += 4) {
-        EXPECT_EQ(texture->Pixels()[i], 255);
-        EXPECT_EQ(texture->Pixels()[i + 1], 128);
-        EXPECT_EQ(texture->Pixels()[i + 2], 0);
-        EXPECT_EQ(texture->Pixels()[i + 3], 255);
-    }
+    EXPECT_EQ(texture->GetPixels32(), std::vector<platform::Color32>(6, platform::Color32{255, 128, 0, 255}));
     EXPECT_EQ(Utils::GetSolidTexture(platform::Color(), 0, 2), nullptr);
     EXPECT_EQ(Utils::GetSolidTexture(platform::Color(), 2, 100000), nullptr);
 }

@@ -1,4 +1,5 @@
 #include "platform/core/resources.h"
+#include "platform/render/texture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -146,7 +147,7 @@ std::vector<Cached> FindUsed() {
 
 }  // namespace
 
-// ---- Asset and Texture2D ----------------------------------------------------------------
+// ---- Asset ----------------------------------------------------------------
 
 void Asset::Adopt(std::unique_ptr<Asset> asset, bool wake) {
     Asset* raw = asset.get();
@@ -163,12 +164,6 @@ void Asset::DestroyNow() {
     OnDisable();
     OnDestroy();
     Resources::Release(this);  // deletes this
-}
-
-void Texture2D::SetImage(DecodedImage image) {
-    _width = image.width;
-    _height = image.height;
-    _pixels = std::move(image.rgba);
 }
 
 // ---- Resources ---------------------------------------------------------------------------

@@ -48,21 +48,6 @@ private:
     void DestroyNow() override;
 };
 
-// A decoded image, 8-bit RGBA, rows from the top of the picture down.
-class Texture2D final : public Asset {
-public:
-    Texture2D() = default;
-    int Width() const { return _width; }
-    int Height() const { return _height; }
-    const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
-    void SetImage(DecodedImage image);
-
-private:
-    int _width = 0;
-    int _height = 0;
-    std::vector<std::uint8_t> _pixels;
-};
-
 // Loading by name from the content folder. Names are relative paths without an extension
 // ("BuildInfo", "ui/coin"); a name with "..", "." or empty parts, a leading "/", a backslash or
 // a NUL is refused and logged, and the call returns null.

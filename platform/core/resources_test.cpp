@@ -1,4 +1,5 @@
 #include "platform/core/resources.h"
+#include "platform/render/texture.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST_F(SceneTest, SettingsAssetsLoadOnceWithTheirFieldsBeforeAwake) {
     const Texture2D& icon = *settings->icon;
     EXPECT_EQ(icon.Width(), 2);
     EXPECT_EQ(icon.Height(), 1);
-    EXPECT_EQ(icon.Pixels(), (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
+    EXPECT_EQ(icon.GetPixels32(), (std::vector<Color32>{{255, 0, 0, 255}, {0, 0, 255, 128}}));
     EXPECT_EQ(Resources::Load<Texture2D>("icon"), &icon);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/core/enum_names.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "platform/render/texture.h"
 #include "platform/core/types.h"
 #include "platform/testing/world.h"
 
