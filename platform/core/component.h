@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -54,7 +55,6 @@ private:
     SceneObject* _owner = nullptr;
     std::uint64_t _creationIndex = 0;
     std::size_t _componentSlot = 0;  // index in the runtime's component list
-    std::size_t _behaviourSlot = 0;  // index in the runtime's behaviour list (behaviours only)
 };
 
 // A component with an enabled switch and the lifecycle calls.
@@ -111,6 +111,7 @@ private:
     void CallDisable();
 
     std::uint8_t _skip = 0;
+    std::array<std::size_t, 4> _listSlots{};  // indices in the runtime's behaviour lists
     bool _enabled = true;
     bool _awoken = false;
     bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet

@@ -42,7 +42,9 @@ struct TimedDestroy {
 
 struct RuntimeState {
     std::vector<Component*> components;  // creation order; null slots until compacted
-    std::vector<Behaviour*> behaviours;  // creation order; null slots until compacted
+    // Behaviours in creation order: all of them, then those still wanting Update, FixedUpdate
+    // and LateUpdate; null slots until compacted.
+    std::array<std::vector<Behaviour*>, 4> lists;
     bool dirty = false;
     std::vector<Behaviour*> pendingStart;
     std::vector<std::shared_ptr<detail::ObjectControl>> pendingDestroy;
@@ -75,8 +77,10 @@ void RunHooks(FramePhase phase) {
     for (auto& hook : GetHooks().phases[static_cast<size_t>(phase)]) hook();
 }
 
-bool Runnable(const Behaviour* b, std::uint8_t skipFlag) {
-    return b && !b->Skips(skipFlag) && b->HasStarted() && b->Enabled() && !b->IsDestroyRequested() &&
+enum ListKind : std::size_t { kAll, kUpdate, kFixedUpdate, kLateUpdate };
+
+bool Runnable(const Behaviour* b) {
+    return b && b->HasStarted() && b->Enabled() && !b->IsDestroyRequested() &&
            b->GetSceneObject()->ActiveInHierarchy();
 }
 
@@ -222,9 +226,7 @@ void Runtime::RunFixedSteps() {
         }
         time.fixedTime += step;
         time.inFixedStep = true;
-        auto& list = State().behaviours;
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (Runnable(list[i], Behaviour::kSkipFixedUpdate)) list[i]->FixedUpdate();
+        RunFrameCall(kFixedUpdate, Behaviour::kSkipFixedUpdate, &Behaviour::FixedUpdate);
         RunHooks(FramePhase::FixedStep);
         time.inFixedStep = false;
     }
@@ -253,14 +255,33 @@ namespace {
 
 }  // namespace
 
+void Runtime::RunFrameCall(std::size_t kind, std::uint8_t skipFlag, void (Behaviour::*call)()) {
+    auto& state = State();
+    auto& list = state.lists[kind];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Behaviour* b = list[i];
+        if (!Runnable(b)) continue;
+        (b->*call)();
+        // The base version marks itself as not needed: stop walking past this behaviour. The
+        // slot is checked first, since the call may have destroyed it.
+        if (list[i] == b && b->Skips(skipFlag)) {
+            list[i] = nullptr;
+            state.dirty = true;
+        }
+    }
+}
+
 void Runtime::Compact() {
     auto& state = State();
     if (!state.dirty) return;
     std::erase(state.components, nullptr);
-    std::erase(state.behaviours, nullptr);
     std::erase(state.pendingStart, nullptr);
     for (std::size_t i = 0; i < state.components.size(); ++i) state.components[i]->_componentSlot = i;
-    for (std::size_t i = 0; i < state.behaviours.size(); ++i) state.behaviours[i]->_behaviourSlot = i;
+    for (std::size_t kind = 0; kind < state.lists.size(); ++kind) {
+        auto& list = state.lists[kind];
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->_listSlots[kind] = i;
+    }
     state.dirty = false;
 }
 
@@ -275,19 +296,11 @@ void Runtime::Tick() {
     RunStarts();
     RunFixedSteps();
     RunHooks(FramePhase::UIDispatch);
-    {
-        auto& list = State().behaviours;
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (Runnable(list[i], Behaviour::kSkipUpdate)) list[i]->Update();
-    }
+    RunFrameCall(kUpdate, Behaviour::kSkipUpdate, &Behaviour::Update);
     RunInvokes();
     RunCoroutines(false);
     RunHooks(FramePhase::Animate);
-    {
-        auto& list = State().behaviours;
-        for (std::size_t i = 0; i < list.size(); ++i)
-            if (Runnable(list[i], Behaviour::kSkipLateUpdate)) list[i]->LateUpdate();
-    }
+    RunFrameCall(kLateUpdate, Behaviour::kSkipLateUpdate, &Behaviour::LateUpdate);
     RunHooks(FramePhase::Render);
     RunCoroutines(true);
     RunDestroys();
@@ -318,8 +331,10 @@ void Runtime::Register(Component* component) {
     component->_componentSlot = state.components.size();
     state.components.push_back(component);
     if (auto* b = dynamic_cast<Behaviour*>(component)) {
-        b->_behaviourSlot = state.behaviours.size();
-        state.behaviours.push_back(b);
+        for (std::size_t kind = 0; kind < state.lists.size(); ++kind) {
+            b->_listSlots[kind] = state.lists[kind].size();
+            state.lists[kind].push_back(b);
+        }
         state.pendingStart.push_back(b);
     }
 }
@@ -329,8 +344,11 @@ void Runtime::Unregister(Component* component) {
     if (component->_componentSlot < state.components.size() && state.components[component->_componentSlot] == component)
         state.components[component->_componentSlot] = nullptr;
     if (auto* b = dynamic_cast<Behaviour*>(component)) {
-        if (b->_behaviourSlot < state.behaviours.size() && state.behaviours[b->_behaviourSlot] == b)
-            state.behaviours[b->_behaviourSlot] = nullptr;
+        for (std::size_t kind = 0; kind < state.lists.size(); ++kind) {
+            auto& list = state.lists[kind];
+            const std::size_t slot = b->_listSlots[kind];
+            if (slot < list.size() && list[slot] == b) list[slot] = nullptr;
+        }
         std::replace(state.pendingStart.begin(), state.pendingStart.end(), b, static_cast<Behaviour*>(nullptr));
         StopCoroutines(b);
         CancelInvokes(b, nullptr);
@@ -350,7 +368,7 @@ void Runtime::QueueDestroy(Object* object, float delay) {
 namespace {
 template <typename Call>
 void ForEachAwakeBehaviour(Call call) {
-    auto& list = State().behaviours;
+    auto& list = State().lists[kAll];
     for (std::size_t i = 0; i < list.size(); ++i) {
         Behaviour* b = list[i];
         if (b && b->HasAwoken() && !b->IsDestroyRequested() && b->GetSceneObject()->ActiveInHierarchy()) call(b);

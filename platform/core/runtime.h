@@ -69,6 +69,7 @@ private:
     static void QueueDestroy(Object* object, float delay);
     static void RunStarts();
     static void Compact();
+    static void RunFrameCall(std::size_t kind, std::uint8_t skipFlag, void (Behaviour::*call)());
     static void RunFixedSteps();
     static void RunDestroys();
     static void ProcessNotifications();

@@ -252,3 +252,28 @@ TEST_F(RuntimeTest, LayersAreCheckedAndComponentsFoundInChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+class LateOnly : public Behaviour {
+public:
+    int late = 0;
+
+protected:
+    void LateUpdate() override { ++late; }
+};
+
+class DestroysItselfInUpdate : public Behaviour {
+protected:
+    void Update() override { Object::DestroyImmediate(GetSceneObject()); }
+};
+
+TEST_F(RuntimeTest, FrameCallsStayOnForOverridesAndSurviveDestructionDuringTheCall) {
+    auto* late = SceneObject::Create("late")->AddComponent<LateOnly>();
+    Ref<DestroysItselfInUpdate> gone(SceneObject::Create("gone")->AddComponent<DestroysItselfInUpdate>());
+    world.Run(0.1);
+    EXPECT_EQ(late->late, 6);
+    EXPECT_FALSE(gone);
+}
+
+}  // namespace

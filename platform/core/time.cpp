@@ -6,16 +6,6 @@
 
 namespace platform {
 
-Time::TimeState& Time::State() {
-    static TimeState state{std::make_shared<RealClock>()};
-    return state;
-}
-
-float Time::DeltaTime() {
-    const TimeState& s = State();
-    return s.inFixedStep ? s.fixedDelta : static_cast<float>(s.delta);
-}
-
 void Time::SetFixedDeltaTime(float seconds) {
     if (!(seconds > 0.0f)) {
         Log::Warning("[Time] SetFixedDeltaTime: the fixed step must be above zero");

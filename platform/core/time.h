@@ -34,10 +34,36 @@ private:
     double _now;
 };
 
+namespace detail {
+struct TimeState {
+    std::shared_ptr<Clock> clock;
+    double lastFrameReal = 0.0;
+    double unscaledDelta = 0.0;
+    double delta = 0.0;
+    double smoothDelta = 0.0;
+    double gameTime = 0.0;
+    double unscaledTime = 0.0;
+    double fixedTime = 0.0;
+    double levelLoadTime = 0.0;
+    float fixedDelta = 0.02f;
+    float maximumDelta = 1.0f / 3.0f;
+    float timeScale = 1.0f;
+    int frameCount = 0;
+    bool inFixedStep = false;
+};
+
+}  // namespace detail
+
 // Frame time: scaled, unscaled, smoothed and real clocks.
 class Time {
+private:
+    using TimeState = detail::TimeState;
+
 public:
-    static float DeltaTime();
+    static float DeltaTime() {
+        const TimeState& s = State();
+        return s.inFixedStep ? s.fixedDelta : static_cast<float>(s.delta);
+    }
     static float UnscaledDeltaTime() { return static_cast<float>(State().unscaledDelta); }
     static float SmoothDeltaTime() { return static_cast<float>(State().smoothDelta); }
     static float FixedDeltaTime() { return State().fixedDelta; }
@@ -67,23 +93,8 @@ public:
 private:
     friend class Runtime;
     friend class Scenes;
-    struct TimeState {
-        std::shared_ptr<Clock> clock;
-        double lastFrameReal = 0.0;
-        double unscaledDelta = 0.0;
-        double delta = 0.0;
-        double smoothDelta = 0.0;
-        double gameTime = 0.0;
-        double unscaledTime = 0.0;
-        double fixedTime = 0.0;
-        double levelLoadTime = 0.0;
-        float fixedDelta = 0.02f;
-        float maximumDelta = 1.0f / 3.0f;
-        float timeScale = 1.0f;
-        int frameCount = 0;
-        bool inFixedStep = false;
-    };
-    static TimeState& State();
+    inline static TimeState _state{std::make_shared<RealClock>()};
+    static TimeState& State() { return _state; }
     // Reads the clock and advances the frame clocks (start of a frame).
     static void BeginFrame();
 };
