@@ -134,6 +134,9 @@ public:
         time = MakeInternetTime([this](InternetTime& t) {
             t._initType = EInitializeType::AWAKE;
             t._timeEndpointUrl = server.Url("/time");
+            // The served date never moves: a resync would set the clock back by whatever the
+            // test has simulated, at a moment that depends on the machine's load.
+            t._serverTimeSyncPeriodSecs = 1.0e9f;
         });
         ready = TickUntil(world, [] { return InternetTime::_pHasInternetTime(); });
     }
