@@ -7,10 +7,12 @@
 #include <thread>
 
 #include "app/app_types.h"
+#include "app/lifecycle/app_open_close_events.h"
 #include "app/lifecycle/static_frame_messages.h"
 #include "foundation/foundation.h"
 #include "online/online_types.h"
 #include "platform/core/application.h"
+#include "save/save_data_facade.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
@@ -149,6 +151,8 @@ int main(int argc, char** argv) {
     VexloEngine::RegisterOnlineTypes();
     Prefs::Open(Application::PersistentDataPath());
     VexloEngine::StaticFrameMessages::Init();
+    // Every close, a pause or the quit path, saves, as it does on the phone.
+    VexloEngine::AppOpenCloseEvents::_pOnAppClose().Add([] { VexloEngine::SaveDataFacade::Save(); });
     Scenes::ActiveScene();
 
     if (options.headless && options.seconds >= 0.0) {
