@@ -18,29 +18,12 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/net/loopback_http_server.h"
+#include "platform/testing/temp_folder.h"
 #include "platform/testing/world.h"
 
 namespace VexloEngine::testing {
 
-// A temporary folder, removed with everything in it when this goes away.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "station-app-XXXXXX").string();
-        if (mkdtemp(pattern.data())) _path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& Path() const { return _path; }
-
-private:
-    std::string _path;
-};
+using platform::testing::TempFolder;
 
 // A data folder that outlives the worlds made over it, for tests that restart the process: run
 // world A over Path(), end it, then world B over the same Path().

@@ -1,13 +1,12 @@
 // Preference storage: a read from memory (goal: under 100 ns), a buffered write, and a save
 // of 10 changed keys (goal: under 2 ms).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/prefs/prefs.h"
+#include "platform/testing/temp_folder.h"
 
 namespace {
 
@@ -15,9 +14,7 @@ namespace {
 class StoreOnDisk {
 public:
     StoreOnDisk() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "prefs_bench_XXXXXX").string();
-        if (mkdtemp(pattern.data())) _folder = pattern;
-        platform::Prefs::Open(_folder);
+        platform::Prefs::Open(_folder.Path());
         for (int i = 0; i < 100; ++i) keys.push_back("AREA_DATA_" + std::string(1, static_cast<char>('A' + i % 26)) +
                                                      std::string(1, static_cast<char>('a' + i / 26)));
         for (size_t i = 0; i < keys.size(); ++i) {
@@ -27,15 +24,11 @@ public:
         }
         platform::Prefs::Save();
     }
-    ~StoreOnDisk() {
-        platform::Prefs::Reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(_folder, ignored);
-    }
+    ~StoreOnDisk() { platform::Prefs::Reset(); }
     std::vector<std::string> keys;
 
 private:
-    std::string _folder;
+    platform::testing::TempFolder _folder;
 };
 
 void BM_PrefsGetInt(benchmark::State& state) {

@@ -16,6 +16,7 @@
 
 #include "platform/core/application.h"
 #include "platform/net/loopback_http_server.h"
+#include "platform/testing/temp_folder.h"
 
 namespace platform {
 namespace {
@@ -68,26 +69,15 @@ void WriteFile(const std::filesystem::path& file, std::string_view contents) {
     }
 }
 
-// A scratch folder removed with the test.
-class TempFolder {
+// A scratch folder removed with the test, with a way to put files in it.
+class ScratchFolder : public platform::testing::TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "web-request-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path Dir() const { return Path(); }
 
     std::string Write(const std::string& relative, std::string_view contents) const {
-        WriteFile(path_ / relative, contents);
-        return (path_ / relative).string();
+        WriteFile(Dir() / relative, contents);
+        return (Dir() / relative).string();
     }
-
-private:
-    std::filesystem::path path_;
 };
 
 TEST_F(WebRequestTest, ReportsStatusCodesAndKeepsTheBody) {
@@ -325,7 +315,7 @@ TEST_F(WebRequestTest, RefusesSchemesOtherThanHttpAndFiles) {
 }
 
 TEST_F(WebRequestTest, ReadsLocalFilesInChunksOverPolls) {
-    TempFolder folder;
+    ScratchFolder folder;
     std::string contents(4u << 20, 'x');
     contents.front() = 'F';
     contents.back() = 'L';
@@ -351,14 +341,14 @@ TEST_F(WebRequestTest, ReadsLocalFilesInChunksOverPolls) {
 }
 
 TEST_F(WebRequestTest, LocalFileFailuresEndAtOnce) {
-    TempFolder folder;
+    ScratchFolder folder;
     struct Case {
         std::string url;
         std::string error;
     };
     const std::vector<Case> cases = {
-        {"file://" + (folder.Path() / "missing.txt").string(), "Cannot open local file"},
-        {"file://" + folder.Path().string(), "Cannot open local file"},  // a folder
+        {"file://" + (folder.Dir() / "missing.txt").string(), "Cannot open local file"},
+        {"file://" + folder.Path(), "Cannot open local file"},  // a folder
         {"file://otherhost/etc/hostname", "Malformed file URL"},
         {"jar:file:///app.apk!/assets/../secret.txt", "Path outside the package assets"},
         {"jar:file:///app.apk!/assets/sub/./file.txt", "Path outside the package assets"},
@@ -376,9 +366,9 @@ TEST_F(WebRequestTest, LocalFileFailuresEndAtOnce) {
 }
 
 TEST_F(WebRequestTest, PackageAssetsMapToTheStreamingAssetsFolder) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string previous = Application::ContentPath();
-    Application::SetContentPath(folder.Path().string());
+    Application::SetContentPath(folder.Path());
     WriteFile(Application::StreamingAssetsPath() + "/sub/level.assetbundle", "bundle bytes");
 
     auto request = WebRequest::Get("jar:file://" + Application::DataPath() + "!/assets/sub/level.assetbundle");
@@ -424,7 +414,7 @@ TEST_F(WebRequestTest, TextureHandlerDecodesOffTheMainThread) {
 }
 
 TEST_F(WebRequestTest, ResponsesOverTheSizeLimitFail) {
-    TempFolder folder;
+    ScratchFolder folder;
     WebRequest::SetMaxResponseBytes(10);
     server.Route("/ten", LoopbackHttpServer::Reply("HTTP/1.1 200 OK", {}, "0123456789"));
     server.Route("/eleven", LoopbackHttpServer::Reply("HTTP/1.1 200 OK", {}, "0123456789A"));

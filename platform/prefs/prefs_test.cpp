@@ -1,4 +1,5 @@
 #include "platform/prefs/prefs.h"
+#include "platform/testing/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -26,15 +27,9 @@ class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Prefs::Reset();
-        std::string pattern = (fs::temp_directory_path() / "prefs_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        file = folder + "/prefs.sqlite";
+        ASSERT_FALSE(folder.empty());
     }
-    void TearDown() override {
-        Prefs::Reset();
-        fs::remove_all(folder);
-    }
+    void TearDown() override { Prefs::Reset(); }
 
     void Reopen() {
         Prefs::Close();
@@ -45,8 +40,9 @@ protected:
     ScopedSubscription logged{Log::MessageReceived(), [this](const std::string& message, const std::string&, LogType type) {
                                   if (type == LogType::Error) errors.push_back(message);
                               }};
-    std::string folder;
-    std::string file;
+    testing::TempFolder scratch;
+    const std::string folder = scratch.Path();
+    const std::string file = folder + "/prefs.sqlite";
 };
 
 TEST_F(PrefsTest, TypesDefaultsAndOverwriteWithAnotherType) {

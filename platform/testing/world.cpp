@@ -1,7 +1,6 @@
 #include "platform/testing/world.h"
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/core/application.h"
 #include "platform/core/runtime.h"
@@ -11,18 +10,13 @@
 
 namespace platform::testing {
 
-namespace {
-std::string MakeTemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "station-test-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    return made ? std::string(made) : std::string();
-}
-}  // namespace
+World::World() : _ownedFolder(std::make_unique<TempFolder>()) { Begin(_ownedFolder->Path()); }
 
-World::World() : World(MakeTemporaryFolder()) { _ownsDataPath = true; }
+World::World(std::string dataPath) { Begin(std::move(dataPath)); }
 
-World::World(std::string dataPath) : _clock(std::make_shared<ManualClock>()), _dataPath(std::move(dataPath)) {
-    _ownsDataPath = false;
+void World::Begin(std::string dataPath) {
+    _clock = std::make_shared<ManualClock>();
+    _dataPath = std::move(dataPath);
     RegisterTypes();
     ResetAll();
     Application::SetPersistentDataPath(_dataPath);
@@ -35,8 +29,6 @@ World::World(std::string dataPath) : _clock(std::make_shared<ManualClock>()), _d
 World::~World() {
     ResetAll();
     Time::SetClock(nullptr);
-    std::error_code ignored;
-    if (_ownsDataPath && !_dataPath.empty()) std::filesystem::remove_all(_dataPath, ignored);
 }
 
 void World::Tick(double seconds) {

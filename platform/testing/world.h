@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/time.h"
+#include "platform/testing/temp_folder.h"
 
 namespace platform::testing {
 
@@ -28,9 +29,11 @@ public:
     static std::string ContentPath();
 
 private:
+    void Begin(std::string dataPath);
+
     std::shared_ptr<ManualClock> _clock;
+    std::unique_ptr<TempFolder> _ownedFolder;  // when the world made its own data folder
     std::string _dataPath;
-    bool _ownsDataPath = true;
 };
 
 }  // namespace platform::testing
