@@ -8,6 +8,7 @@
 #include "platform/text/number_format.h"
 #include "platform/text/number_parse.h"
 #include "platform/ui/screen.h"
+#include "platform/text/ascii.h"
 
 namespace {
 
@@ -18,12 +19,6 @@ std::vector<std::string> Split(const std::string& text, char separator) {
         pieces.push_back(text.substr(start, at - start));
     pieces.push_back(text.substr(start));
     return pieces;
-}
-
-std::string AsciiLower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 }  // namespace
@@ -93,9 +88,9 @@ bool BrenkBuildInfo::_pSplitApk() {
     return platform::text::TryParseBool(GetVar("SPLIT_APK", "false"), splitApk) && splitApk;
 }
 
-bool BrenkBuildInfo::_pWantAab() { return AsciiLower(_pExportFormat()) == "aab"; }
+bool BrenkBuildInfo::_pWantAab() { return platform::text::ToLowerAscii(_pExportFormat()) == "aab"; }
 
-bool BrenkBuildInfo::_pWantBitcode() { return AsciiLower(_pExportFormat()) == "bitcode"; }
+bool BrenkBuildInfo::_pWantBitcode() { return platform::text::ToLowerAscii(_pExportFormat()) == "bitcode"; }
 
 std::vector<std::string> BrenkBuildInfo::_pLanguages() {
     std::vector<std::string> languages = Split(GetVar("LANGS", ""), '|');

@@ -1,4 +1,5 @@
 #include "foundation/io/xml_utils.h"
+#include "platform/text/ascii.h"
 
 #include <stdexcept>
 #include <string>
@@ -6,17 +7,6 @@
 namespace VexloEngine {
 
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 XmlUtils::Match Named(std::string_view childName) {
     return [childName](pugi::xml_node node) { return std::string_view(node.name()) == childName; };
@@ -44,7 +34,7 @@ pugi::xml_node XmlUtils::FindXmlElement(pugi::xml_node parentElem, std::string_v
     while (current) {
         const std::size_t end = elementPath.find_first_of("/\\", start);
         const std::string_view piece = elementPath.substr(start, end == std::string_view::npos ? end : end - start);
-        current = FindXmlChild(current, [piece](pugi::xml_node node) { return EqualsIgnoreCase(node.name(), piece); });
+        current = FindXmlChild(current, [piece](pugi::xml_node node) { return platform::text::EqualsIgnoreCase(node.name(), piece); });
         if (end == std::string_view::npos) break;
         start = end + 1;
     }

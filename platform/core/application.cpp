@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/text/ascii.h"
 
 namespace platform {
 namespace {
@@ -28,16 +29,6 @@ struct ApplicationState {
 ApplicationState& State() {
     static ApplicationState state;
     return state;
-}
-
-bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i]) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -73,7 +64,7 @@ int Application::SleepTimeout() { return State().sleepTimeout; }
 void Application::SetSleepTimeout(int seconds) { State().sleepTimeout = seconds; }
 
 bool Application::OpenURL(const std::string& url) {
-    if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) {
+    if (!text::StartsWithIgnoreCase(url, "http://") && !text::StartsWithIgnoreCase(url, "https://")) {
         Log::Warning("[Application] OpenURL: only http and https addresses are opened");
         return false;
     }

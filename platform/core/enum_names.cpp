@@ -4,6 +4,7 @@
 
 #include "platform/text/number_format.h"
 #include "platform/text/number_parse.h"
+#include "platform/text/ascii.h"
 
 namespace platform {
 namespace {
@@ -14,17 +15,6 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
     return text;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
 }
 
 // "A, B = 5, C = (A | B)": the names before each initialiser, split at top-level commas.
@@ -120,7 +110,7 @@ bool EnumTable::TryParse(std::string_view text, int64_t& value, bool ignoreCase)
                 }
             if (!found && ignoreCase)
                 for (const Member& m : _members)
-                    if (EqualsNoCase(m.name, part)) {
+                    if (text::EqualsIgnoreCase(m.name, part)) {
                         found = &m;
                         break;
                     }

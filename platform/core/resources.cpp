@@ -10,6 +10,7 @@
 #include "platform/core/scene.h"
 #include "platform/data/scene_file.h"
 #include "platform/render/image_decode.h"
+#include "platform/text/ascii.h"
 
 namespace platform {
 namespace {
@@ -33,12 +34,6 @@ ResourcesState& State() {
     return state;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 bool CheckName(const std::string& name, const char* operation) {
     if (Resources::IsValidName(name)) return true;
     Log::Error(std::string("[Resources] ") + operation + ": '" + name + "' is not a valid resource name");
@@ -57,7 +52,7 @@ std::optional<fs::path> FindFile(const char* folder, const std::string& name,
     for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
         const fs::path& path = it->path();
         if (!it->is_regular_file(error) || path.stem() != stem || !path.has_extension()) continue;
-        const std::string extension = Lower(path.extension().string());
+        const std::string extension = text::ToLowerAscii(path.extension().string());
         if (extensions.size() == 0 ||
             std::any_of(extensions.begin(), extensions.end(), [&](const char* e) { return extension == e; }))
             found.push_back(path);
@@ -219,8 +214,8 @@ Asset* Resources::LoadAsset(const std::string& name, const TypeInfo& type) {
         Log::Error("[Resources] LoadAsset: '" + name + "' is nested too deeply in other assets");
         return nullptr;
     }
-    const std::string label = "resources/" + name + Lower(path->extension().string());
-    if (Lower(path->extension().string()) != ".json") {
+    const std::string label = "resources/" + name + text::ToLowerAscii(path->extension().string());
+    if (text::ToLowerAscii(path->extension().string()) != ".json") {
         if (!TypeInfo::Of<Texture2D>().Is(type)) {
             Log::Error("[Resources] LoadAsset: '" + name + "' is a texture, not a " + type.ShortName());
             return nullptr;

@@ -19,6 +19,7 @@
 #include "platform/text/convert.h"
 #include "platform/text/number_format.h"
 #include "platform/text/number_parse.h"
+#include "platform/text/ascii.h"
 
 namespace platform {
 namespace {
@@ -155,12 +156,6 @@ constexpr std::array<LanguageCode, 46> kLanguageCodes{{
     {"vi", SystemLanguage::Vietnamese},
 }};
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 }  // namespace
 
 const std::string& SystemInfo::DeviceUniqueIdentifier() {
@@ -232,7 +227,7 @@ SystemLanguage SystemInfo::GetSystemLanguage() {
 
 SystemLanguage SystemInfo::LanguageFromLocale(std::string_view locale) {
     // language[_territory][.codeset][@modifier]; '-' also separates the territory.
-    const std::string lower = Lower(locale.substr(0, locale.find_first_of(".@")));
+    const std::string lower = text::ToLowerAscii(locale.substr(0, locale.find_first_of(".@")));
     if (lower == "c" || lower == "posix") return SystemLanguage::English;  // the C locale speaks English
     const std::size_t sep = lower.find_first_of("_-");
     const std::string language = lower.substr(0, sep);

@@ -16,6 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/text/number_format.h"
 #include "platform/text/url.h"
+#include "platform/text/ascii.h"
 
 namespace platform {
 namespace {
@@ -50,17 +51,6 @@ CURLM* Multi() {
         if (initialised) state.multi = curl_multi_init();
     }
     return state.multi;
-}
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
-
-bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
 }
 
 std::string_view TrimSpaces(std::string_view text) {
@@ -184,7 +174,7 @@ std::optional<LocalTarget> ResolveLocal(std::string_view url) {
     constexpr std::string_view kFile = "file://";
     constexpr std::string_view kAssets = "!/assets/";
     LocalTarget target;
-    if (StartsWithIgnoreCase(url, kPackage)) {
+    if (text::StartsWithIgnoreCase(url, kPackage)) {
         std::string_view rest = url.substr(kPackage.size());
         const std::size_t assets = rest.find(kAssets);
         const std::string_view path =
@@ -200,9 +190,9 @@ std::optional<LocalTarget> ResolveLocal(std::string_view url) {
             target.path = Application::StreamingAssetsPath() + "/" + std::string(path);
         else
             target.error = "Path outside the package assets";
-    } else if (StartsWithIgnoreCase(url, kFile)) {
+    } else if (text::StartsWithIgnoreCase(url, kFile)) {
         std::string_view rest = url.substr(kFile.size());
-        if (StartsWithIgnoreCase(rest, "localhost/")) rest.remove_prefix(9);
+        if (text::StartsWithIgnoreCase(rest, "localhost/")) rest.remove_prefix(9);
         if (rest.empty() || rest.front() != '/')
             target.error = "Malformed file URL";
         else
@@ -333,7 +323,7 @@ bool WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
         Log::Error("[WebRequest] SetRequestHeader: refused a header name or value that is not allowed (" + url_ + ")");
         return false;
     }
-    const auto same = [&](const auto& header) { return EqualsIgnoreCase(header.first, name); };
+    const auto same = [&](const auto& header) { return text::EqualsIgnoreCase(header.first, name); };
     if (auto it = std::find_if(requestHeaders_.begin(), requestHeaders_.end(), same); it != requestHeaders_.end())
         it->second = std::string(value);
     else
@@ -368,7 +358,7 @@ bool WebRequest::SendWebRequest() {
             Fail(WebRequestResult::ConnectionError, std::move(local->error));
         else
             StartLocal(local->path);
-    } else if (StartsWithIgnoreCase(url_, "http://") || StartsWithIgnoreCase(url_, "https://")) {
+    } else if (text::StartsWithIgnoreCase(url_, "http://") || text::StartsWithIgnoreCase(url_, "https://")) {
         StartRemote();
     } else {
         Fail(WebRequestResult::ConnectionError, "Unsupported protocol");
@@ -422,7 +412,7 @@ void WebRequest::StartRemote() {
 
     bool hasContentType = false;
     for (const auto& [name, value] : requestHeaders_) {
-        hasContentType = hasContentType || EqualsIgnoreCase(name, "Content-Type");
+        hasContentType = hasContentType || text::EqualsIgnoreCase(name, "Content-Type");
         // "Name;" is how libcurl is told to send a header with an empty value.
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
         transfer->headers = curl_slist_append(transfer->headers, line.c_str());
@@ -571,7 +561,7 @@ float WebRequest::UploadProgress() const {
 
 std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) const {
     for (const auto& [headerName, value] : responseHeaders_)
-        if (EqualsIgnoreCase(headerName, name)) return value;
+        if (text::EqualsIgnoreCase(headerName, name)) return value;
     return std::nullopt;
 }
 

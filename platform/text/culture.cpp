@@ -1,4 +1,5 @@
 #include "platform/text/culture.h"
+#include "platform/text/ascii.h"
 
 #include <cctype>
 
@@ -8,15 +9,6 @@ namespace {
 Culture& CurrentSlot() {
     static Culture current = Culture::Invariant();
     return current;
-}
-
-bool EqualsIgnoreCase(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return i == a.size() && b[i] == '\0';
 }
 
 Culture EnglishUS() {

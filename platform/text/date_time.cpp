@@ -6,6 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/text/number_format.h"
+#include "platform/text/ascii.h"
 
 namespace platform::text {
 namespace {
@@ -264,15 +265,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
 }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
-    if (prefix.size() > text.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (Lower(text[i]) != Lower(prefix[i])) return false;
-    return true;
-}
-
 // What the parsers collected; -1 is "not given".
 struct Fields {
     int year = -1, month = -1, day = -1;

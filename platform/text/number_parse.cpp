@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "platform/core/log.h"
+#include "platform/text/ascii.h"
 
 namespace platform::text {
 namespace {
@@ -230,25 +231,15 @@ bool TryParseInteger(std::string_view text, T& result, NumberStyles styles, cons
     return true;
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 std::string_view TrimWhite(std::string_view text) {
     while (!text.empty() && IsWhite(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsWhite(text.back())) text.remove_suffix(1);
     return text;
 }
 
-bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix) {
-    return !prefix.empty() && text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
+// An empty sign never counts as present.
+bool StartsWithSign(std::string_view text, std::string_view sign) {
+    return !sign.empty() && StartsWithIgnoreCase(text, sign);
 }
 
 // The culture's NaN and infinity symbols, with an optional sign as .NET accepts them.
@@ -263,7 +254,7 @@ bool ParseSymbol(std::string_view text, const NumberFormatInfo& info, F& result)
         result = -infinity;
     } else if (EqualsIgnoreCase(trimmed, info.nanSymbol)) {
         result = nan;
-    } else if (StartsWithIgnoreCase(trimmed, info.positiveSign)) {
+    } else if (StartsWithSign(trimmed, info.positiveSign)) {
         const std::string_view rest = trimmed.substr(info.positiveSign.size());
         if (EqualsIgnoreCase(rest, info.positiveInfinitySymbol))
             result = infinity;
@@ -271,7 +262,7 @@ bool ParseSymbol(std::string_view text, const NumberFormatInfo& info, F& result)
             result = nan;
         else
             return false;
-    } else if (StartsWithIgnoreCase(trimmed, info.negativeSign) &&
+    } else if (StartsWithSign(trimmed, info.negativeSign) &&
                EqualsIgnoreCase(trimmed.substr(info.negativeSign.size()), info.nanSymbol)) {
         result = nan;
     } else {
