@@ -158,7 +158,8 @@ int main(int argc, char** argv) {
     if (options.headless && options.seconds >= 0.0) {
         RunHeadless(options.seconds);
     } else {
-        if (!options.headless) Log::Info("[station] No window backend is available; running headless in real time");
+        if (!options.headless)
+            Print("station: no window backend is available yet; running headless in real time (Ctrl+C quits)");
         RunRealTime();
     }
     // Quitting saves: the quit path has run inside the loop; objects are destroyed next (some
