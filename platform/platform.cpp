@@ -14,9 +14,11 @@
 #include "platform/gui/gui.h"
 #include "platform/nav/path_walker.h"
 #include "platform/net/web_request.h"
+#include "platform/math/random.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/ui_systems.h"
 #include "platform/prefs/prefs.h"
+#include "platform/text/culture.h"
 
 namespace platform {
 
@@ -73,6 +75,8 @@ void ResetAll() {
     WebRequest::Reset();
     Time::Reset();
     Application::Reset();
+    Random::Reset();
+    text::Culture::ResetCurrent();
     Log::Reset();
 }
 
