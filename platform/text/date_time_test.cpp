@@ -38,27 +38,8 @@ Culture UsPatterns() {
     return c;
 }
 
-Culture GermanPatterns() {
-    Culture c;
-    c.name = "de-test";
-    c.number.decimalSeparator = ",";
-    auto& d = c.dateTime;
-    d.shortDatePattern = "dd.MM.yyyy";
-    d.longDatePattern = "dddd, d. MMMM yyyy";
-    d.shortTimePattern = "HH:mm";
-    d.longTimePattern = "HH:mm:ss";
-    d.fullDateTimePattern = "dddd, d. MMMM yyyy HH:mm:ss";
-    d.monthDayPattern = "d. MMMM";
-    d.yearMonthPattern = "MMMM yyyy";
-    d.dateSeparator = ".";
-    d.dayNames = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
-    d.abbreviatedDayNames = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
-    d.monthNames = {"Januar", "Februar", "M\xC3\xA4rz", "April",   "Mai",      "Juni",
-                    "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
-    d.abbreviatedMonthNames = {"Jan", "Feb", "M\xC3\xA4r", "Apr", "Mai", "Jun",
-                               "Jul", "Aug", "Sep",        "Okt", "Nov", "Dez"};
-    return c;
-}
+// German date patterns and names, with "," for the decimal point.
+Culture GermanPatterns() { return Culture::Named("de-DE"); }
 
 // Invariant patterns with unusual separators and designators.
 Culture OddSeparators() {
