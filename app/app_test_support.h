@@ -117,11 +117,13 @@ public:
         time = MakeInternetTime([this](InternetTime& t) {
             t._initType = EInitializeType::AWAKE;
             t._timeEndpointUrl = server.Url("/time");
-            // The served date never moves: a resync would set the clock back by whatever the
-            // test has simulated, at a moment that depends on the machine's load.
-            t._serverTimeSyncPeriodSecs = 1.0e9f;
         });
         ready = TickUntil(world, [] { return InternetTime::_pHasInternetTime(); });
+        // The served date never moves, so a later answer (a resync on resume or after the
+        // period) would set the clock back by whatever the test has simulated, at a moment that
+        // depends on the machine's load. Later fetches fail, and the clock goes on from the one
+        // reading in simulated time.
+        server.Route("/time", platform::testing::LoopbackHttpServer::Reply("HTTP/1.1 503 Service Unavailable", {}, ""));
     }
 
     platform::testing::LoopbackHttpServer server;
