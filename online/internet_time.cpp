@@ -6,11 +6,13 @@
 
 #include "app/statics_reset.h"
 #include "platform/core/log.h"
+#include "platform/core/resources.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/core/types.h"
 #include "platform/net/web_request.h"
+#include "platform/text/ascii.h"
 #include "platform/text/culture.h"
 #include "platform/text/number_format.h"
 
@@ -25,6 +27,10 @@ namespace {
 double MonotonicSeconds() { return platform::Time::RealtimeSinceStartupAsDouble(); }
 
 std::string Tagged(std::string_view message) { return std::string(InternetTime::LOG_TAG) + std::string(message); }
+
+// A server clock outside these years is broken, and the time arithmetic of its callers would
+// leave the range of dates.
+bool IsPlausibleServerTime(const DateTime& time) { return time.Year() >= 2000 && time.Year() <= 2100; }
 
 }  // namespace
 
@@ -43,7 +49,7 @@ InternetTime* InternetTime::_pEnsureInstance() {
 
 bool InternetTime::_pHasInternetTime() {
     const InternetTime* instance = _pEnsureInstance();
-    return instance && (instance->_hasValidCachedTimeData || instance->_useDeviceTime);
+    return instance && (instance->_hasValidCachedTimeData || instance->UsesDeviceTime());
 }
 
 DateTime InternetTime::_pInternetNowUtc() { return _pEnsureInstance()->GetNowUtc(false); }
@@ -70,7 +76,7 @@ DateTime InternetTime::_pFallbackNowLocal() {
 DateTime InternetTime::_pFallbackTodayLocal() { return _pFallbackNowLocal().Date(); }
 
 DateTime InternetTime::GetNowUtc(bool fallback) const {
-    if (_useDeviceTime) return _pDeviceNowUtc();
+    if (UsesDeviceTime()) return _pDeviceNowUtc();
     if (_hasValidCachedTimeData) {
         const double elapsed = MonotonicSeconds() - _cachedDeviceMarkSecs;
         const auto ticks = static_cast<int64_t>(std::llround(elapsed * static_cast<double>(TimeSpan::TicksPerSecond)));
@@ -99,6 +105,11 @@ void InternetTime::GetInternetTime(std::function<void()> onComplete) {
 }
 
 platform::Coroutine InternetTime::_GetInternetTime(std::function<void()> onComplete) {
+    if (_timeEndpointUrl.empty()) {
+        OnServerTimeSyncComplete();
+        if (onComplete) onComplete();
+        co_return;
+    }
     const double requestTime = MonotonicSeconds();
     std::shared_ptr<platform::WebRequest> request = platform::WebRequest::Get(_timeEndpointUrl);
     request->SendWebRequest();
@@ -112,7 +123,8 @@ platform::Coroutine InternetTime::_GetInternetTime(std::function<void()> onCompl
         if (header && DateTime::TryParseExact(*header, DATE_HEADER_FORMAT, platform::text::Culture::Invariant(),
                                               platform::text::DateTimeStyles::AssumeUniversal |
                                                   platform::text::DateTimeStyles::AdjustToUniversal,
-                                              serverTime)) {
+                                              serverTime) &&
+            IsPlausibleServerTime(serverTime)) {
             // The server is taken to have stamped its answer half-way through the round trip.
             _cachedDeviceMarkSecs = requestTime + (MonotonicSeconds() - requestTime) * 0.5;
             _cachedServerTimeUtc = serverTime;
@@ -169,6 +181,9 @@ void InternetTime::Awake() {
     }
     _instance = this;
     platform::Scenes::DontDestroyOnLoad(GetSceneObject());
+    if (_timeEndpointUrl.empty()) _timeEndpointUrl = ConfiguredTimeServer();
+    if (_timeEndpointUrl.empty() && !_useDeviceTime)
+        platform::Log::Info(Tagged("No time server is set; the device's clock gives the time"));
     if (_initType == EInitializeType::AWAKE) Init();
 }
 
@@ -192,7 +207,23 @@ void InternetTime::OnDestroy() {
     if (_instance.Get() == this) _instance.Reset();
 }
 
-void InternetTime::ResetStatics() { _instance.Reset(); }
+void InternetTime::SetTimeServer(std::string url) {
+    EnsureResetHook();
+    _timeServer = std::move(url);
+}
+
+std::string InternetTime::ConfiguredTimeServer() {
+    if (_timeServer) return *_timeServer;
+    constexpr const char* kSetting = "TimeServer";
+    if (!platform::Resources::Exists(kSetting)) return {};
+    const std::string text = platform::Resources::LoadText(kSetting).value_or(std::string());
+    return std::string(platform::text::TrimAsciiWhitespace(text));
+}
+
+void InternetTime::ResetStatics() {
+    _instance.Reset();
+    _timeServer.reset();
+}
 
 void InternetTime::EnsureResetHook() { InstallResetHookOnce(_resetHookInstalled, &ResetStatics); }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,14 @@ public:
     float _serverTimeSyncPeriodSecs = 60.0f;
     // How long the start-up step waits for the first fetch; 0 or less waits without limit.
     float _initWaitTimeout = 4.0f;
-    // Any site whose answers carry a standard "date" header.
-    std::string _timeEndpointUrl = "https://example.com/";
+    // Any site whose answers carry a standard "date" header. Left empty, the instance takes the
+    // configured time server when it wakes; with none configured the device's clock is used.
+    std::string _timeEndpointUrl;
+
+    // The time server of this run: the program's --time-server, else the text resource
+    // "TimeServer" of the content (shipped empty). Nothing is ever fetched unless one is set.
+    static void SetTimeServer(std::string url);
+    static std::string ConfiguredTimeServer();
 
     // The live instance, made on a new scene object "InternetTime (on-demand)" when there is none.
     static InternetTime* _pEnsureInstance();
@@ -85,6 +92,7 @@ private:
     // restarts the countdown and calls onComplete.
     platform::Coroutine _GetInternetTime(std::function<void()> onComplete);
     static void EnsureResetHook();
+    bool UsesDeviceTime() const { return _useDeviceTime || _timeEndpointUrl.empty(); }
 
     bool _isInitialised = false;
     float _serverTimeSyncTimer = 0.0f;
@@ -99,6 +107,7 @@ private:
 
     inline static platform::Ref<InternetTime> _instance;
     inline static bool _resetHookInstalled = false;
+    inline static std::optional<std::string> _timeServer;
 };
 
 }  // namespace VexloEngine

@@ -36,6 +36,8 @@ protected:
         server.Route("/broken", Server::Reply("HTTP/1.1 500 Internal Server Error", {{"Date", kDate}}, ""));
         server.Route("/nodate", Server::Reply("HTTP/1.1 200 OK", {}, ""));
         server.Route("/baddate", Server::Reply("HTTP/1.1 200 OK", {{"Date", "Tue, 06 Jan 2025 12:00:05 GMT"}}, ""));
+        server.Route("/farfuture", Server::Reply("HTTP/1.1 200 OK", {{"Date", "Fri, 31 Dec 9999 23:59:59 GMT"}}, ""));
+        server.Route("/past", Server::Reply("HTTP/1.1 200 OK", {{"Date", "Fri, 31 Dec 1999 23:59:59 GMT"}}, ""));
     }
     // A fetching instance for the path; the first fetch starts as it is made.
     InternetTime* Make(const std::string& path, EInitializeType initType = EInitializeType::AWAKE) {
@@ -61,7 +63,7 @@ protected:
 };
 
 TEST_F(InternetTimeTest, WithoutTimeDataTheFallbackIsDeviceTimeAndTheInternetFormsFail) {
-    MakeInternetTime();
+    Make("/time", EInitializeType::MANUAL);
     EXPECT_FALSE(InternetTime::_pHasInternetTime());
     EXPECT_LT(Apart(InternetTime::_pFallbackNowLocal(), DateTime::Now()), 2.0);
     EXPECT_EQ(InternetTime::_pFallbackNowLocal().Kind(), DateTimeKind::Local);
@@ -102,16 +104,18 @@ TEST_F(InternetTimeTest, FailedFetchWarnsAndTheNextOneComesAfterTheSyncPeriod) {
     EXPECT_TRUE(WaitForRequests("/broken", 2));
 }
 
-TEST_F(InternetTimeTest, MissingOrMalformedDateHeaderIsAFailedFetch) {
-    for (const char* path : {"/nodate", "/baddate"}) {
+TEST_F(InternetTimeTest, MissingMalformedOrImplausibleDateHeaderIsAFailedFetch) {
+    int failures = 0;
+    for (const char* path : {"/nodate", "/baddate", "/farfuture", "/past"}) {
         bool completed = false;
         InternetTime* time = Make(path, EInitializeType::MANUAL);
         time->Init([&] { completed = true; });
         ASSERT_TRUE(TickUntil(world, [&] { return completed; })) << path;
         EXPECT_FALSE(InternetTime::_pHasInternetTime());
+        EXPECT_EQ(InternetTime::_pFallbackNowUtc().Year(), DateTime::UtcNow().Year());
         EXPECT_EQ(logs.CountStartingWith("[InternetTime] GetInternetTime: Error: missing or malformed date header",
                                          LogType::Warning),
-                  path == std::string("/nodate") ? 1 : 2);
+                  ++failures);
         world.Run(61.0, 0.5);  // the countdown restarted: a resync follows
         EXPECT_TRUE(WaitForRequests(path, 2)) << path;
     }
@@ -167,14 +171,25 @@ TEST_F(InternetTimeTest, SecondInstanceReplacesTheFirst) {
     EXPECT_FALSE(firstObject);
 }
 
-TEST_F(InternetTimeTest, FirstStaticAccessMakesAnInstanceOnDemand) {
-    // Made with the defaults, so its first fetch is sent at once; requests only go out when the
-    // frame loop polls them, and this one is gone before any frame.
+TEST_F(InternetTimeTest, OnDemandInstanceWithoutATimeServerUsesTheDeviceClockAndFetchesNothing) {
     InternetTime* made = InternetTime::_pEnsureInstance();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetSceneObject()->Name(), "InternetTime (on-demand)");
-    EXPECT_EQ(made->_timeEndpointUrl.rfind("https://", 0), 0u);
-    platform::Object::DestroyImmediate(made->GetSceneObject());
+    EXPECT_EQ(made->_timeEndpointUrl, "");  // the shipped content sets none
+    EXPECT_TRUE(InternetTime::_pHasInternetTime());
+    EXPECT_LT(Apart(InternetTime::_pInternetNowUtc(), DateTime::UtcNow()), 2.0);
+    world.Run(130.0, 1.0);
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(logs.Messages().size(), 1u);
+    EXPECT_EQ(logs.Count("[InternetTime] No time server is set; the device's clock gives the time", LogType::Log), 1);
+}
+
+TEST_F(InternetTimeTest, ConfiguredTimeServerIsWhereAnOnDemandInstanceFetches) {
+    InternetTime::SetTimeServer(server.Url("/time"));
+    InternetTime* made = InternetTime::_pEnsureInstance();
+    EXPECT_EQ(made->_timeEndpointUrl, server.Url("/time"));
+    ASSERT_TRUE(TickUntil(world, [] { return InternetTime::_pHasInternetTime(); }));
+    EXPECT_EQ(Requests("/time"), 1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/lifecycle/app_open_close_events.h"
 #include "app/lifecycle/static_frame_messages.h"
 #include "foundation/foundation.h"
+#include "online/internet_time.h"
 #include "online/online_types.h"
 #include "platform/core/application.h"
 #include "save/save_data_facade.h"
@@ -32,6 +33,7 @@ struct Options {
     double seconds = -1.0;
     std::string dataDir;
     std::string contentDir = "content";
+    std::string timeServer;
 };
 
 constexpr std::string_view kUsage =
@@ -40,6 +42,8 @@ constexpr std::string_view kUsage =
     "  --seconds N       with --headless: simulate N seconds of play as fast as possible\n"
     "  --data-dir DIR    where progress is stored (default: the user's data folder)\n"
     "  --content DIR     the content folder (default: ./content)\n"
+    "  --time-server URL an http(s) address whose answers' date header gives the time\n"
+    "                    (default: the content's setting, shipped empty: the device's clock)\n"
     "  --help            show this text\n";
 
 bool ParseSeconds(std::string_view text, double& seconds) {
@@ -81,6 +85,12 @@ int ParseOptions(int argc, char** argv, Options& options) {
                 return 2;
             }
             options.contentDir = text;
+        } else if (arg == "--time-server") {
+            if (!value(text) || !(text.starts_with("http://") || text.starts_with("https://"))) {
+                std::fputs("station: --time-server needs an http:// or https:// address\n", stderr);
+                return 2;
+            }
+            options.timeServer = text;
         } else {
             std::fprintf(stderr, "station: unknown option '%s'\n%s", argv[i], kUsage.data());
             return 2;
@@ -149,6 +159,7 @@ int main(int argc, char** argv) {
     VexloEngine::RegisterFoundationTypes();
     VexloEngine::RegisterAppTypes();
     VexloEngine::RegisterOnlineTypes();
+    if (!options.timeServer.empty()) VexloEngine::InternetTime::SetTimeServer(options.timeServer);
     Prefs::Open(Application::PersistentDataPath());
     VexloEngine::StaticFrameMessages::Init();
     // Every close, a pause or the quit path, saves, as it does on the phone.

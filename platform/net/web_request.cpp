@@ -1,7 +1,9 @@
 #include "platform/net/web_request.h"
 
 #include <curl/curl.h>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <system_error>
 #include <thread>
 
@@ -30,12 +33,46 @@ constexpr long kMaxRedirects = 10;
 // Headers of one response; libcurl bounds a single line but not their number.
 constexpr std::size_t kMaxHeaderBytes = 1u << 20;
 
+bool LoopbackOnlyByDefault() {
+    const char* setting = std::getenv("STATION_LOOPBACK_ONLY");
+    return setting && *setting && std::string_view(setting) != "0";
+}
+
+bool IsLoopbackAddress(const sockaddr* address) {
+    if (address->sa_family == AF_INET) {
+        const auto* v4 = reinterpret_cast<const sockaddr_in*>(address);
+        return (ntohl(v4->sin_addr.s_addr) >> 24) == 127;
+    }
+    if (address->sa_family == AF_INET6) {
+        const auto* v6 = reinterpret_cast<const sockaddr_in6*>(address);
+        return IN6_IS_ADDR_LOOPBACK(&v6->sin6_addr);
+    }
+    return false;
+}
+
+// Whether the URL's host is written as a loopback address; names are never looked up.
+bool HasLoopbackHost(const std::string& url) {
+    CURLU* parts = curl_url();
+    char* host = nullptr;
+    const bool parsed = parts && curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+                        curl_url_get(parts, CURLUPART_HOST, &host, 0) == CURLUE_OK;
+    std::string name = parsed ? host : "";
+    curl_free(host);
+    curl_url_cleanup(parts);
+    if (name.size() > 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
+    in_addr v4{};
+    in6_addr v6{};
+    if (inet_pton(AF_INET, name.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    return inet_pton(AF_INET6, name.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
 struct Registry {
     CURLM* multi = nullptr;
     std::vector<WebRequest*> active;  // requests with a transfer, a file or a decode in flight
     double totalTimeout = kDefaultTotalTimeout;
     double connectTimeout = kDefaultConnectTimeout;
     std::uint64_t maxResponseBytes = kDefaultMaxResponseBytes;
+    bool loopbackOnly = LoopbackOnlyByDefault();
 };
 
 // Never destroyed: requests held in statics may outlive any registry destructor.
@@ -51,13 +88,6 @@ CURLM* Multi() {
         if (initialised) state.multi = curl_multi_init();
     }
     return state.multi;
-}
-
-std::string_view TrimSpaces(std::string_view text) {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    return text;
 }
 
 bool IsTokenChar(char c) {
@@ -127,7 +157,7 @@ std::string StatusText(long code, std::string_view statusLine) {
         const std::size_t versionEnd = statusLine.find(' ');
         const std::size_t codeEnd =
             versionEnd == std::string_view::npos ? std::string_view::npos : statusLine.find(' ', versionEnd + 1);
-        if (codeEnd != std::string_view::npos) reason = TrimSpaces(statusLine.substr(codeEnd + 1));
+        if (codeEnd != std::string_view::npos) reason = text::TrimAsciiWhitespace(statusLine.substr(codeEnd + 1));
     }
     if (!reason.empty()) {
         text += ' ';
@@ -256,7 +286,7 @@ struct WebRequestCallbacks {
     static size_t Header(char* data, size_t size, size_t count, void* user) {
         auto* request = static_cast<WebRequest*>(user);
         const std::size_t length = size * count;
-        const std::string_view line = TrimSpaces(std::string_view(data, length));
+        const std::string_view line = text::TrimAsciiWhitespace(std::string_view(data, length));
         const bool statusLine = line.starts_with("HTTP/");
         if (statusLine) {
             request->statusLine_ = std::string(line);
@@ -270,9 +300,14 @@ struct WebRequestCallbacks {
         }
         const std::size_t colon = line.find(':');
         if (!statusLine && colon != std::string_view::npos && colon > 0)
-            request->responseHeaders_.emplace_back(std::string(TrimSpaces(line.substr(0, colon))),
-                                                   std::string(TrimSpaces(line.substr(colon + 1))));
+            request->responseHeaders_.emplace_back(std::string(text::TrimAsciiWhitespace(line.substr(0, colon))),
+                                                   std::string(text::TrimAsciiWhitespace(line.substr(colon + 1))));
         return length;
+    }
+
+    static curl_socket_t OpenLoopbackSocket(void*, curlsocktype, curl_sockaddr* address) {
+        if (!IsLoopbackAddress(&address->addr)) return CURL_SOCKET_BAD;
+        return ::socket(address->family, address->socktype, address->protocol);
     }
 
     static int Progress(void* user, curl_off_t downloadTotal, curl_off_t, curl_off_t, curl_off_t uploaded) {
@@ -359,7 +394,10 @@ bool WebRequest::SendWebRequest() {
         else
             StartLocal(local->path);
     } else if (text::StartsWithIgnoreCase(url_, "http://") || text::StartsWithIgnoreCase(url_, "https://")) {
-        StartRemote();
+        if (State().loopbackOnly && !HasLoopbackHost(url_))
+            Fail(WebRequestResult::ConnectionError, "Outside address refused");
+        else
+            StartRemote();
     } else {
         Fail(WebRequestResult::ConnectionError, "Unsupported protocol");
     }
@@ -409,6 +447,7 @@ void WebRequest::StartRemote() {
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+    if (state.loopbackOnly) curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &WebRequestCallbacks::OpenLoopbackSocket);
 
     bool hasContentType = false;
     for (const auto& [name, value] : requestHeaders_) {
@@ -607,6 +646,9 @@ void WebRequest::SetDefaultTimeouts(double totalSeconds, double connectSeconds) 
 
 void WebRequest::SetMaxResponseBytes(std::uint64_t maxBytes) { State().maxResponseBytes = maxBytes; }
 
+void WebRequest::SetLoopbackOnly(bool loopbackOnly) { State().loopbackOnly = loopbackOnly; }
+bool WebRequest::LoopbackOnly() { return State().loopbackOnly; }
+
 void WebRequest::Reset() {
     Registry& state = State();
     while (!state.active.empty()) state.active.back()->Fail(WebRequestResult::ConnectionError, "Request aborted");
@@ -615,6 +657,7 @@ void WebRequest::Reset() {
     state.totalTimeout = kDefaultTotalTimeout;
     state.connectTimeout = kDefaultConnectTimeout;
     state.maxResponseBytes = kDefaultMaxResponseBytes;
+    state.loopbackOnly = LoopbackOnlyByDefault();
 }
 
 }  // namespace platform

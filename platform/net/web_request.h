@@ -94,6 +94,12 @@ public:
     static void SetDefaultTimeouts(double totalSeconds, double connectSeconds);
     // Bodies above this many bytes fail with DataProcessingError. Default 256 MiB.
     static void SetMaxResponseBytes(std::uint64_t maxBytes);
+    // Confines remote requests to this machine: a host other than a 127.x.x.x or ::1 literal
+    // fails before any name look-up ("Outside address refused"), and a connection to any other
+    // address (a redirect) is refused. On from the start when the environment variable
+    // STATION_LOOPBACK_ONLY is set, as in tests and CI.
+    static void SetLoopbackOnly(bool loopbackOnly);
+    static bool LoopbackOnly();
     // Aborts everything in flight and restores the default settings.
     static void Reset();
 

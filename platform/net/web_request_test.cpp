@@ -303,6 +303,25 @@ TEST_F(WebRequestTest, RedirectToPlainHttpIsNotFollowed) {
     EXPECT_EQ(seen[0].path, "/moved");
 }
 
+// Refused outside addresses end in SendWebRequest itself, before any poll could connect.
+TEST_F(WebRequestTest, LoopbackOnlyRefusesEveryOtherHostBeforeAnyLookUp) {
+    WebRequest::SetLoopbackOnly(true);
+    for (const char* url : {"https://192.0.2.1/", "http://[2001:db8::1]:8080/", "https://example.invalid/",
+                            "http://localhost/", "http://127.0.0.1.example.invalid/"}) {
+        SCOPED_TRACE(url);
+        auto request = WebRequest::Get(url);
+        ASSERT_TRUE(request->SendWebRequest());
+        EXPECT_TRUE(request->IsDone());
+        EXPECT_EQ(request->Error(), "Outside address refused");
+        request->Dispose();
+    }
+    server.Route("/here", LoopbackHttpServer::Reply("HTTP/1.1 200 OK", {}, "here"));
+    auto request = WebRequest::Get(server.Url("/here"));
+    request->SendWebRequest();
+    ASSERT_TRUE(Finish(*request));
+    EXPECT_EQ(request->DownloadedText(), "here");
+}
+
 TEST_F(WebRequestTest, RefusesSchemesOtherThanHttpAndFiles) {
     for (const char* url : {"ftp://127.0.0.1/file", "gopher://127.0.0.1/", "127.0.0.1/index.html", ""}) {
         SCOPED_TRACE(url);

@@ -5,6 +5,7 @@
 #include "platform/core/application.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
+#include "platform/net/web_request.h"
 #include "platform/platform.h"
 #include "platform/prefs/prefs.h"
 
@@ -23,6 +24,8 @@ void World::Begin(std::string dataPath) {
     Prefs::Open(_dataPath);
     Application::SetContentPath(ContentPath());
     Time::SetClock(_clock);
+    // Tests reach this machine only, however they are started.
+    WebRequest::SetLoopbackOnly(true);
     Scenes::ActiveScene();
 }
 

@@ -24,4 +24,12 @@ constexpr bool StartsWithIgnoreCase(std::string_view text, std::string_view pref
     return text.size() >= prefix.size() && EqualsIgnoreCase(text.substr(0, prefix.size()), prefix);
 }
 
+// Without leading and trailing spaces, tabs and line breaks.
+constexpr std::string_view TrimAsciiWhitespace(std::string_view text) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
 }  // namespace platform::text
