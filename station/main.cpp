@@ -12,6 +12,7 @@
 #include "foundation/foundation.h"
 #include "online/internet_time.h"
 #include "online/online_types.h"
+#include "presentation/presentation_types.h"
 #include "platform/core/application.h"
 #include "save/save_data_facade.h"
 #include "platform/core/log.h"
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
     VexloEngine::RegisterFoundationTypes();
     VexloEngine::RegisterAppTypes();
     VexloEngine::RegisterOnlineTypes();
+    VexloEngine::RegisterPresentationTypes();
     if (!options.timeServer.empty()) VexloEngine::InternetTime::SetTimeServer(options.timeServer);
     Prefs::Open(Application::PersistentDataPath());
     VexloEngine::StaticFrameMessages::Init();
