@@ -1,6 +1,9 @@
 // Loading a 1 MB localisation table into a JSON tree (goal: under 15 ms) and writing the tree
-// back to text (goal: under 10 ms).
+// back to text (goal: under 10 ms). Loading takes at most twice as long as rapidjson's
+// Document::Parse of the same text.
 #include <benchmark/benchmark.h>
+
+#include <rapidjson/document.h>
 
 #include <string>
 
@@ -51,6 +54,19 @@ void BM_LoadJsonLocalisation1MB(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_LoadJsonLocalisation1MB)->Unit(benchmark::kMillisecond);
+
+// The reference: a whole document, built and dropped each time as above.
+void BM_RapidJsonDocumentParse1MB(benchmark::State& state) {
+    const std::string text = MakeLocalisationText(1 << 20);
+    for (auto _ : state) {
+        rapidjson::Document document;
+        document.Parse(text.data(), text.size());
+        if (document.HasParseError()) state.SkipWithError("the text did not load");
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_RapidJsonDocumentParse1MB)->Unit(benchmark::kMillisecond);
 
 void BM_WriteJsonDataLocalisation1MB(benchmark::State& state) {
     const VexloEngine::JsonNodePtr root = Extensions::LoadJson(MakeLocalisationText(1 << 20));

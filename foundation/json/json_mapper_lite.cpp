@@ -42,7 +42,7 @@ JsonNodePtr JsonMapperLite::ReadValue(const JsonReader& reader) {
         case JsonToken::Int: return JsonNode::Make(reader.IntValue());
         case JsonToken::Long: return JsonNode::Make(reader.LongValue());
         case JsonToken::Double: return JsonNode::Make(reader.DoubleValue());
-        case JsonToken::String: return JsonNode::Make(reader.StringValue());
+        case JsonToken::String: return JsonNode::Make(std::string(reader.StringValue()));
         case JsonToken::Boolean: return JsonNode::Make(reader.BoolValue());
         default: return nullptr;
     }

@@ -1,27 +1,35 @@
 #include "platform/data/json_reader.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
-
-#include <rapidjson/error/en.h>
-#include <rapidjson/reader.h>
 
 #include "platform/text/number_format.h"
 
 namespace platform::data {
 namespace {
 
-// Full precision so that every double the writer emits reads back to the same bits.
-constexpr unsigned ParseFlags = rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag |
-                                rapidjson::kParseCommentsFlag | rapidjson::kParseFullPrecisionFlag;
+constexpr std::string_view kDocumentEmpty = "The document is empty";
+constexpr std::string_view kRootNotSingular = "The document root must not be followed by other values";
+constexpr std::string_view kValueInvalid = "Invalid value";
+constexpr std::string_view kMissName = "Missing a name for object member";
+constexpr std::string_view kMissColon = "Missing a colon after a name of object member";
+constexpr std::string_view kMissCommaOrCurly = "Missing a comma or '}' after an object member";
+constexpr std::string_view kMissCommaOrSquare = "Missing a comma or ']' after an array element";
+constexpr std::string_view kInvalidHex = "Incorrect hex digit after \\u escape in string";
+constexpr std::string_view kInvalidSurrogate = "The surrogate pair in string is invalid";
+constexpr std::string_view kInvalidEscape = "Invalid escape character in string";
+constexpr std::string_view kMissQuotationMark = "Missing a closing quotation mark in string";
+constexpr std::string_view kInvalidEncoding = "Invalid encoding in string";
+constexpr std::string_view kNumberTooBig = "Number too big to be stored in double";
+constexpr std::string_view kMissFraction = "Miss fraction part in number";
+constexpr std::string_view kMissExponent = "Miss exponent in number";
+constexpr std::string_view kSyntaxError = "Unspecific syntax error";
+constexpr std::string_view kTooDeep = "Nesting deeper than 512 levels";
 
-std::string FaultMessage(std::string_view what, size_t offset) {
-    if (!what.empty() && what.back() == '.') what.remove_suffix(1);
-    std::string message(what);
-    message += " at offset ";
-    text::AppendPaddedInt(message, static_cast<int64_t>(offset), 1);
-    return message;
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
 template <typename T>
 T SaturatingTruncate(double value) {
@@ -32,125 +40,309 @@ T SaturatingTruncate(double value) {
     return static_cast<T>(value);
 }
 
-}  // namespace
+// The power of ten of the first significant digit of a well-formed number that does not fit
+// a double (so it has one): above zero it overflowed, below it underflowed.
+int64_t DecimalMagnitude(std::string_view number) {
+    const size_t exponentAt = std::min(number.find_first_of("eE"), number.size());
+    size_t i = number[0] == '-' ? 1 : 0;
+    int64_t power = static_cast<int64_t>(std::min(number.find_first_not_of("0123456789", i), number.size()) - i);
+    for (; i < exponentAt; ++i) {
+        if (number[i] == '.') continue;
+        --power;
+        if (number[i] != '0') break;
+    }
+    int64_t exponent = 0;
+    size_t e = exponentAt + 1;
+    const bool negative = e < number.size() && number[e] == '-';
+    if (e < number.size() && (number[e] == '-' || number[e] == '+')) ++e;
+    for (; e < number.size() && exponent < (int64_t{1} << 40); ++e) exponent = exponent * 10 + (number[e] - '0');
+    return power + (negative ? -exponent : exponent);
+}
 
-// Records every token; the iterative parser keeps its own heap stack, and the depth check here
-// stops runaway nesting before it grows without bound.
-struct JsonReader::Handler : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Handler> {
-    std::vector<Entry>& entries;
-    const char* base;
-    int depth = 0;
-    bool tooDeep = false;
-
-    Handler(std::vector<Entry>& entries, const char* base) : entries(entries), base(base) {}
-
-    void Push(JsonToken token) { entries.push_back(Entry{token, 0, {0}}); }
-    bool PushInteger(int64_t value) {
-        bool fitsInt = value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
-        entries.push_back(Entry{fitsInt ? JsonToken::Int : JsonToken::Long, 0, {value}});
-        return true;
-    }
-    bool PushText(JsonToken token, const char* text, rapidjson::SizeType length) {
-        Entry entry{token, length, {0}};
-        entry.offset = static_cast<size_t>(text - base);
-        entries.push_back(entry);
-        return true;
-    }
-    bool Open(JsonToken token) {
-        if (depth == MaxDepth) {
-            tooDeep = true;
-            return false;
-        }
-        ++depth;
-        Push(token);
-        return true;
-    }
-    bool Close(JsonToken token) {
-        --depth;
-        Push(token);
-        return true;
-    }
-
-    bool Null() {
-        Push(JsonToken::Null);
-        return true;
-    }
-    bool Bool(bool value) {
-        Entry entry{JsonToken::Boolean, 0, {0}};
-        entry.boolean = value;
-        entries.push_back(entry);
-        return true;
-    }
-    bool Int(int value) { return PushInteger(value); }
-    bool Uint(unsigned value) { return PushInteger(value); }
-    bool Int64(int64_t value) { return PushInteger(value); }
-    bool Uint64(uint64_t value) {
-        if (value <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-            return PushInteger(static_cast<int64_t>(value));
-        return Double(static_cast<double>(value));
-    }
-    bool Double(double value) {
-        Entry entry{JsonToken::Double, 0, {0}};
-        entry.real = value;
-        entries.push_back(entry);
-        return true;
-    }
-    // In-situ parsing hands out strings inside the buffer, so no copy is needed here.
-    bool String(const char* text, rapidjson::SizeType length, bool) { return PushText(JsonToken::String, text, length); }
-    bool Key(const char* text, rapidjson::SizeType length, bool) { return PushText(JsonToken::PropertyName, text, length); }
-    bool StartObject() { return Open(JsonToken::ObjectStart); }
-    bool EndObject(rapidjson::SizeType) { return Close(JsonToken::ObjectEnd); }
-    bool StartArray() { return Open(JsonToken::ArrayStart); }
-    bool EndArray(rapidjson::SizeType) { return Close(JsonToken::ArrayEnd); }
-};
-
-JsonReader::JsonReader(std::string_view text) : _buffer(text) {
-    rapidjson::InsituStringStream stream(_buffer.data());
-    Handler handler(_entries, _buffer.data());
-    _entries.reserve(_buffer.size() / 8);  // typical texts hold a token per 5 to 10 bytes
-    rapidjson::Reader reader;
-    rapidjson::ParseResult result = reader.Parse<ParseFlags>(stream, handler);
-    if (result.IsError()) {
-        _hasPendingError = true;
-        _pendingOffset = result.Offset();
-        _pendingError = FaultMessage(handler.tooDeep ? "Nesting deeper than 512 levels"
-                                                     : rapidjson::GetParseError_En(result.Code()),
-                                     _pendingOffset);
-    } else if (stream.Tell() != _buffer.size()) {
-        // The parser takes a NUL byte for the end of the text; anything after it is extra.
-        _hasPendingError = true;
-        _pendingOffset = stream.Tell();
-        _pendingError = FaultMessage(rapidjson::GetParseError_En(rapidjson::kParseErrorDocumentRootNotSingular),
-                                     _pendingOffset);
+void AppendUtf8(std::string& out, unsigned codepoint) {
+    if (codepoint < 0x80) {
+        out += static_cast<char>(codepoint);
+    } else if (codepoint < 0x800) {
+        out += static_cast<char>(0xC0 | (codepoint >> 6));
+        out += static_cast<char>(0x80 | (codepoint & 0x3F));
+    } else if (codepoint < 0x10000) {
+        out += static_cast<char>(0xE0 | (codepoint >> 12));
+        out += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codepoint & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (codepoint >> 18));
+        out += static_cast<char>(0x80 | ((codepoint >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((codepoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codepoint & 0x3F));
     }
 }
 
-bool JsonReader::Read() {
-    if (_next == _entries.size()) {
-        _token = JsonToken::None;
-        _current = nullptr;
-        _string.clear();
-        _depth = 0;
-        if (_hasPendingError && !_hasError) {
-            _hasError = true;
-            _error = std::move(_pendingError);
-            _errorOffset = _pendingOffset;
+// Four hex digits at `at`, or -1.
+int ReadHex4(const char* at, const char* end) {
+    if (end - at < 4) return -1;
+    int value = 0;
+    for (const char* p = at; p < at + 4; ++p) {
+        const char c = *p;
+        value <<= 4;
+        if (IsDigit(c)) value += c - '0';
+        else if (c >= 'a' && c <= 'f') value += c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') value += c - 'A' + 10;
+        else return -1;
+    }
+    return value;
+}
+
+}  // namespace
+
+bool JsonReader::Fail(std::string_view what, size_t offset) {
+    _hasError = true;
+    _errorOffset = offset;
+    _error.assign(what);
+    _error += " at offset ";
+    text::AppendPaddedInt(_error, static_cast<int64_t>(offset), 1);
+    _token = JsonToken::None;
+    _depth = 0;
+    return false;
+}
+
+bool JsonReader::SkipComments() {
+    while (Peek() == '/') {
+        ++_cur;
+        if (Peek() == '*') {
+            ++_cur;
+            for (;;) {
+                const char c = Peek();
+                if (c == '\0') return Fail(kSyntaxError);
+                ++_cur;
+                if (c == '*' && Peek() == '/') {
+                    ++_cur;
+                    break;
+                }
+            }
+        } else if (Peek() == '/') {
+            while (Peek() != '\0' && *_cur++ != '\n') {}
+        } else {
+            return Fail(kSyntaxError);
         }
-        return false;
+        while (_cur < _end && IsSpace(*_cur)) ++_cur;
     }
-    _current = &_entries[_next++];
-    _token = _current->token;
-    switch (_token) {
-        case JsonToken::ObjectStart:
-        case JsonToken::ArrayStart: _depth = _openContainers++; break;
-        case JsonToken::ObjectEnd:
-        case JsonToken::ArrayEnd: _depth = --_openContainers; break;
-        default: _depth = _openContainers; break;
+    return true;
+}
+
+inline bool JsonReader::SkipSpace() {
+    while (_cur < _end && IsSpace(*_cur)) ++_cur;
+    return _cur == _end || *_cur != '/' || SkipComments();
+}
+
+// Each call reads the separator that follows the last token, if any, and then the next token.
+bool JsonReader::Read() {
+    _string = {};
+    if (_hasError || !SkipSpace()) return false;
+    const char c = Peek();
+    switch (_expect) {
+        case Expect::Root:
+            // A closing or separating mark where the root should start reads as no document.
+            if (c == '\0' || c == ']' || c == '}' || c == ',' || c == ':') return Fail(kDocumentEmpty);
+            return ReadValue(c);
+        case Expect::FirstMember:
+            if (c == '}') return Close(JsonToken::ObjectEnd);
+            return ReadName();
+        case Expect::AfterMember:
+            if (c == '}') return Close(JsonToken::ObjectEnd);
+            if (c != ',') return Fail(kMissCommaOrCurly);
+            ++_cur;
+            return SkipSpace() && ReadName();
+        case Expect::Colon:
+            if (c != ':') return Fail(kMissColon);
+            ++_cur;
+            return SkipSpace() && ReadElement();
+        case Expect::FirstElement:
+            if (c == ']') return Close(JsonToken::ArrayEnd);
+            return ReadElement();
+        case Expect::AfterElement:
+            if (c == ']') return Close(JsonToken::ArrayEnd);
+            if (c != ',') return Fail(kMissCommaOrSquare);
+            ++_cur;
+            return SkipSpace() && ReadElement();
+        case Expect::End:
+            if (_cur < _end) return Fail(kRootNotSingular);
+            _token = JsonToken::None;
+            _depth = 0;
+            return false;
     }
-    if (_token == JsonToken::String || _token == JsonToken::PropertyName)
-        _string.assign(_buffer.data() + _current->offset, _current->length);
+    return false;
+}
+
+inline bool JsonReader::ReadName() {
+    if (Peek() != '"') return Fail(kMissName);
+    return ReadString(JsonToken::PropertyName);
+}
+
+inline bool JsonReader::ReadElement() {
+    const char c = Peek();
+    if (c == ']' || c == '}' || c == ',' || c == ':') return Fail(kValueInvalid);
+    return ReadValue(c);
+}
+
+inline bool JsonReader::ReadValue(char c) {
+    switch (c) {
+        case '{': return Open(JsonToken::ObjectStart, true);
+        case '[': return Open(JsonToken::ArrayStart, false);
+        case '"': return ReadString(JsonToken::String);
+        case 't': return ReadLiteral("true", JsonToken::Boolean, true);
+        case 'f': return ReadLiteral("false", JsonToken::Boolean, false);
+        case 'n': return ReadLiteral("null", JsonToken::Null, false);
+        default: return ReadNumber();
+    }
+}
+
+inline void JsonReader::ValueDone() {
+    _depth = _open;
+    if (_open == 0)
+        _expect = Expect::End;
     else
-        _string.clear();
+        _expect = _isObject[static_cast<size_t>(_open - 1)] ? Expect::AfterMember : Expect::AfterElement;
+}
+
+bool JsonReader::Open(JsonToken token, bool object) {
+    if (_open == MaxDepth) return Fail(kTooDeep);
+    ++_cur;
+    _token = token;
+    _depth = _open;
+    _isObject[static_cast<size_t>(_open++)] = object;
+    _expect = object ? Expect::FirstMember : Expect::FirstElement;
+    return true;
+}
+
+bool JsonReader::Close(JsonToken token) {
+    ++_cur;
+    --_open;
+    _token = token;
+    ValueDone();
+    return true;
+}
+
+bool JsonReader::ReadLiteral(std::string_view word, JsonToken token, bool value) {
+    // The fault lies at the first byte that differs.
+    for (char expected : word) {
+        if (Peek() != expected) return Fail(kValueInvalid);
+        ++_cur;
+    }
+    _token = token;
+    _boolean = value;
+    ValueDone();
+    return true;
+}
+
+bool JsonReader::ReadString(JsonToken token) {
+    const char* const start = ++_cur;
+    // Most texts have no escapes: they are handed out where they lie.
+    for (;; ++_cur) {
+        if (_cur == _end) return Fail(kMissQuotationMark);
+        const char c = *_cur;
+        if (c == '"' || c == '\\') break;
+        if (static_cast<unsigned char>(c) < 0x20) return Fail(c == '\0' ? kMissQuotationMark : kInvalidEncoding);
+    }
+    if (*_cur == '"') {
+        _string = std::string_view(start, static_cast<size_t>(_cur - start));
+        return StringDone(token);
+    }
+    _unescaped.assign(start, _cur);
+    for (;;) {
+        if (_cur == _end) return Fail(kMissQuotationMark);
+        const char c = *_cur;
+        if (c == '"') break;
+        if (static_cast<unsigned char>(c) < 0x20) return Fail(c == '\0' ? kMissQuotationMark : kInvalidEncoding);
+        if (c != '\\') {
+            _unescaped += c;
+            ++_cur;
+            continue;
+        }
+        const size_t escape = Offset();
+        ++_cur;
+        switch (Peek()) {
+            case '"': _unescaped += '"'; break;
+            case '\\': _unescaped += '\\'; break;
+            case '/': _unescaped += '/'; break;
+            case 'b': _unescaped += '\b'; break;
+            case 'f': _unescaped += '\f'; break;
+            case 'n': _unescaped += '\n'; break;
+            case 'r': _unescaped += '\r'; break;
+            case 't': _unescaped += '\t'; break;
+            case 'u': {
+                ++_cur;
+                int codepoint = ReadHex4(_cur, _end);
+                if (codepoint < 0) return Fail(kInvalidHex, escape);
+                _cur += 4;
+                if (codepoint >= 0xD800 && codepoint <= 0xDBFF) {
+                    if (_end - _cur < 2 || _cur[0] != '\\' || _cur[1] != 'u') return Fail(kInvalidSurrogate, escape);
+                    const int low = ReadHex4(_cur + 2, _end);
+                    if (low < 0) return Fail(kInvalidHex, escape);
+                    if (low < 0xDC00 || low > 0xDFFF) return Fail(kInvalidSurrogate, escape);
+                    _cur += 6;
+                    codepoint = (((codepoint - 0xD800) << 10) | (low - 0xDC00)) + 0x10000;
+                }
+                AppendUtf8(_unescaped, static_cast<unsigned>(codepoint));
+                continue;
+            }
+            default: return Fail(kInvalidEscape, escape);
+        }
+        ++_cur;
+    }
+    _string = _unescaped;
+    return StringDone(token);
+}
+
+inline bool JsonReader::StringDone(JsonToken token) {
+    ++_cur;  // the closing quote
+    _token = token;
+    if (token == JsonToken::String) {
+        ValueDone();
+    } else {
+        _depth = _open;
+        _expect = Expect::Colon;
+    }
+    return true;
+}
+
+bool JsonReader::ReadNumber() {
+    const char* const start = _cur;
+    if (Peek() == '-') ++_cur;
+    if (Peek() == '0') {
+        ++_cur;
+    } else if (IsDigit(Peek())) {
+        while (IsDigit(Peek())) ++_cur;
+    } else {
+        return Fail(kValueInvalid);
+    }
+    bool integral = true;
+    if (Peek() == '.') {
+        ++_cur;
+        if (!IsDigit(Peek())) return Fail(kMissFraction);
+        while (IsDigit(Peek())) ++_cur;
+        integral = false;
+    }
+    if (Peek() == 'e' || Peek() == 'E') {
+        ++_cur;
+        if (Peek() == '+' || Peek() == '-') ++_cur;
+        if (!IsDigit(Peek())) return Fail(kMissExponent);
+        while (IsDigit(Peek())) ++_cur;
+        integral = false;
+    }
+    if (integral && std::from_chars(start, _cur, _integer).ec == std::errc()) {
+        const bool fitsInt = _integer >= std::numeric_limits<int32_t>::min() && _integer <= std::numeric_limits<int32_t>::max();
+        _token = fitsInt ? JsonToken::Int : JsonToken::Long;
+        ValueDone();
+        return true;
+    }
+    // Integers beyond 64 bits land here too.
+    if (std::from_chars(start, _cur, _real).ec != std::errc()) {
+        if (DecimalMagnitude(std::string_view(start, static_cast<size_t>(_cur - start))) > 0)
+            return Fail(kNumberTooBig, static_cast<size_t>(start - _begin));
+        _real = *start == '-' ? -0.0 : 0.0;
+    }
+    _token = JsonToken::Double;
+    ValueDone();
     return true;
 }
 
@@ -158,10 +350,10 @@ int32_t JsonReader::IntValue() const {
     switch (_token) {
         case JsonToken::Int:
         case JsonToken::Long:
-            if (_current->integer < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-            if (_current->integer > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-            return static_cast<int32_t>(_current->integer);
-        case JsonToken::Double: return SaturatingTruncate<int32_t>(_current->real);
+            if (_integer < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+            if (_integer > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+            return static_cast<int32_t>(_integer);
+        case JsonToken::Double: return SaturatingTruncate<int32_t>(_real);
         default: return 0;
     }
 }
@@ -169,21 +361,10 @@ int32_t JsonReader::IntValue() const {
 int64_t JsonReader::LongValue() const {
     switch (_token) {
         case JsonToken::Int:
-        case JsonToken::Long: return _current->integer;
-        case JsonToken::Double: return SaturatingTruncate<int64_t>(_current->real);
+        case JsonToken::Long: return _integer;
+        case JsonToken::Double: return SaturatingTruncate<int64_t>(_real);
         default: return 0;
     }
 }
-
-double JsonReader::DoubleValue() const {
-    switch (_token) {
-        case JsonToken::Int:
-        case JsonToken::Long: return static_cast<double>(_current->integer);
-        case JsonToken::Double: return _current->real;
-        default: return 0.0;
-    }
-}
-
-bool JsonReader::BoolValue() const { return _token == JsonToken::Boolean && _current->boolean; }
 
 }  // namespace platform::data

@@ -1,9 +1,9 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform::data {
 
@@ -11,27 +11,39 @@ enum class JsonToken { None, ObjectStart, ObjectEnd, ArrayStart, ArrayEnd, Prope
 
 // A pull reader of JSON tokens. Comments (// and /* */) are allowed; trailing commas, NaN and
 // other extensions are not. Integers that fit 32 bits are Int, other integers that fit 64 bits
-// signed are Long, everything else (fractions, exponents, larger integers) is Double.
-// The whole text is tokenised up front; tokens before a fault are still delivered, then Read()
-// returns false and HasError() tells why. Nesting deeper than MaxDepth is a fault.
+// signed are Long, everything else (fractions, exponents, larger integers) is Double, read
+// exactly (the nearest double to the decimal text). Bytes inside strings are not checked as
+// UTF-8. Each Read() scans one token; tokens before a fault are delivered, then Read() returns
+// false and HasError() tells why. Nesting deeper than MaxDepth is a fault.
 class JsonReader {
 public:
     static constexpr int MaxDepth = 512;
 
-    explicit JsonReader(std::string_view text);
+    // Reads the text in place: it must outlive the reader.
+    explicit JsonReader(std::string_view text) : _begin(text.data()), _cur(_begin), _end(_begin + text.size()) {}
+    explicit JsonReader(const char* text) : JsonReader(std::string_view(text)) {}
+    // Keeps the text itself.
+    explicit JsonReader(std::string&& text)
+        : _owned(std::move(text)), _begin(_owned.data()), _cur(_begin), _end(_begin + _owned.size()) {}
+    JsonReader(const JsonReader&) = delete;
+    JsonReader& operator=(const JsonReader&) = delete;
 
     // Moves to the next token; false at the end of the text or at a fault.
     bool Read();
 
     JsonToken Token() const { return _token; }
-    // The text of a String or PropertyName token (empty for other tokens).
-    const std::string& StringValue() const { return _string; }
+    // The text of a String or PropertyName token (empty for other tokens). It points into the
+    // source text, or into the reader for a text with escapes, and is valid until the next Read().
+    std::string_view StringValue() const { return _string; }
     // Numeric tokens convert to the asked type, saturating (and truncating a fraction); other
     // tokens read as 0 / false.
     int32_t IntValue() const;
     int64_t LongValue() const;
-    double DoubleValue() const;
-    bool BoolValue() const;
+    double DoubleValue() const {
+        if (_token == JsonToken::Double) return _real;
+        return _token == JsonToken::Int || _token == JsonToken::Long ? static_cast<double>(_integer) : 0.0;
+    }
+    bool BoolValue() const { return _token == JsonToken::Boolean && _boolean; }
 
     // Set once Read() has reached the fault; the message ends with " at offset N" (bytes).
     bool HasError() const { return _hasError; }
@@ -43,33 +55,54 @@ public:
     int Depth() const { return _depth; }
 
 private:
-    struct Handler;
-    // One token as stored by the tokeniser (strings refer into the decoded buffer).
-    struct Entry {
-        JsonToken token;
-        uint32_t length;  // string bytes
-        union {
-            int64_t integer;
-            double real;
-            bool boolean;
-            size_t offset;  // string start in the buffer
-        };
+    // What the grammar allows next.
+    enum class Expect : std::uint8_t {
+        Root,          // the root value
+        FirstMember,   // after '{': a name or '}'
+        Colon,         // after a name: ':' and a value
+        AfterMember,   // ',' and a name, or '}'
+        FirstElement,  // after '[': a value or ']'
+        AfterElement,  // ',' and a value, or ']'
+        End            // nothing but whitespace and comments
     };
 
-    std::string _buffer;  // the text, decoded in place by the tokeniser
-    std::vector<Entry> _entries;
-    size_t _next = 0;
+    // The next byte; a NUL byte ends the text as its end does.
+    char Peek() const { return _cur < _end ? *_cur : '\0'; }
+    size_t Offset() const { return static_cast<size_t>(_cur - _begin); }
+    // False at a fault in a comment.
+    bool SkipSpace();
+    bool SkipComments();
+    bool ReadName();
+    // A value where an array element or a member's value is due.
+    bool ReadElement();
+    bool ReadValue(char c);
+    // A String or PropertyName token.
+    bool ReadString(JsonToken token);
+    bool StringDone(JsonToken token);
+    bool ReadNumber();
+    bool ReadLiteral(std::string_view word, JsonToken token, bool value);
+    bool Open(JsonToken token, bool object);
+    bool Close(JsonToken token);
+    // The state after a complete value at the current nesting.
+    void ValueDone();
+    bool Fail(std::string_view what, size_t offset);
+    bool Fail(std::string_view what) { return Fail(what, Offset()); }
+
+    std::string _owned;
+    const char* _begin;
+    const char* _cur;
+    const char* _end;
+    Expect _expect = Expect::Root;
+    int _open = 0;                          // containers open after the current token
+    std::array<bool, MaxDepth> _isObject{};  // per open container
 
     JsonToken _token = JsonToken::None;
-    const Entry* _current = nullptr;
-    std::string _string;
     int _depth = 0;
-    int _openContainers = 0;
-
-    // The tokeniser's fault, reported once Read() gets there.
-    std::string _pendingError;
-    size_t _pendingOffset = 0;
-    bool _hasPendingError = false;
+    std::string_view _string;
+    std::string _unescaped;  // a string with escapes, decoded
+    int64_t _integer = 0;
+    double _real = 0.0;
+    bool _boolean = false;
 
     std::string _error;
     size_t _errorOffset = 0;

@@ -20,7 +20,7 @@ struct Seen {
 std::vector<Seen> ReadAll(JsonReader& reader) {
     std::vector<Seen> seen;
     while (reader.Read())
-        seen.push_back({reader.Token(), reader.Depth(), reader.StringValue(),
+        seen.push_back({reader.Token(), reader.Depth(), std::string(reader.StringValue()),
                         reader.Token() == JsonToken::Boolean ? reader.BoolValue() : reader.LongValue()});
     return seen;
 }
@@ -99,6 +99,21 @@ TEST(JsonReader, NumbersAtTheIntLongDoubleBoundaries) {
         {"2.2250738585072011e-308", JsonToken::Double, 0, 2.2250738585072011e-308},
         {"4.9406564584124654e-324", JsonToken::Double, 0, 4.9406564584124654e-324},
         {"1.7976931348623157e308", JsonToken::Double, i64max, 1.7976931348623157e308},
+        // A zero significand stays zero whatever its exponent; a value below the smallest
+        // double is zero too.
+        {"0e80", JsonToken::Double, 0, 0.0},
+        {"-0.0e+84", JsonToken::Double, 0, -0.0},
+        {"0.0e-84", JsonToken::Double, 0, 0.0},
+        {"0e400", JsonToken::Double, 0, 0.0},
+        {"-0.000e-99999999999999999999", JsonToken::Double, 0, -0.0},
+        {"1e-400", JsonToken::Double, 0, 0.0},
+        {"-0.0001e-321", JsonToken::Double, 0, -0.0},
+        // Halfway cases and long texts round to the nearest double.
+        {"9007199254740993", JsonToken::Long, 9007199254740993LL, 9007199254740992.0},
+        {"9007199254740993.0", JsonToken::Double, 9007199254740992LL, 9007199254740992.0},
+        {"9007199254740993.0000000000000000000001", JsonToken::Double, 9007199254740994LL, 9007199254740994.0},
+        {"2.4703282292062328e-324", JsonToken::Double, 0, 4.9406564584124654e-324},
+        {"123456789012345678901234567890", JsonToken::Double, i64max, 1.2345678901234568e29},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -107,6 +122,7 @@ TEST(JsonReader, NumbersAtTheIntLongDoubleBoundaries) {
         EXPECT_EQ(reader.Token(), c.token);
         EXPECT_EQ(reader.LongValue(), c.longValue);
         EXPECT_EQ(reader.DoubleValue(), c.doubleValue);
+        EXPECT_EQ(std::signbit(reader.DoubleValue()), std::signbit(c.doubleValue));
         EXPECT_FALSE(reader.Read());
         EXPECT_FALSE(reader.HasError()) << reader.Error();
     }
@@ -179,6 +195,8 @@ TEST(JsonReader, MalformedTextsReportTheFaultAndItsOffset) {
         {"{1:2}", 1, "Missing a name for object member at offset 1", 1},
         {"[1.]", 1, "Miss fraction part in number at offset 3", 3},
         {"[1e999]", 1, "Number too big to be stored in double at offset 1", 1},
+        {"[-0.001e312]", 1, "Number too big to be stored in double at offset 1", 1},
+        {"[1" + std::string(400, '0') + "]", 1, "Number too big to be stored in double at offset 1", 1},
         {"[\"\\x\"]", 1, "Invalid escape character in string at offset 2", 2},
         {"[1] [2]", 3, "The document root must not be followed by other values at offset 4", 4},
         {std::string("[1] \0 [2]", 9), 3, "The document root must not be followed by other values at offset 4", 4},
