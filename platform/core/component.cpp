@@ -27,6 +27,7 @@ void Component::DestroyNow() {
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    Runtime::RefreshFrameCalls(this);
     if (!_awoken || !GetSceneObject() || !GetSceneObject()->ActiveInHierarchy()) return;
     if (enabled)
         CallEnable();
@@ -41,6 +42,7 @@ bool Behaviour::IsActiveAndEnabled() const {
 void Behaviour::HandleAwake() {
     if (!_awoken) {
         _awoken = true;
+        Runtime::QueueStart(this);
         Awake();
     }
     if (_enabled && !IsDestroyRequested() && GetSceneObject()->ActiveInHierarchy()) CallEnable();
@@ -66,6 +68,15 @@ void Behaviour::CallDisable() {
     _enableCalled = false;
     OnDisable();
 }
+
+void Behaviour::MarkDestroyRequested() {
+    Component::MarkDestroyRequested();
+    Runtime::RefreshFrameCalls(this);
+}
+
+void Behaviour::Update() { Runtime::DropFrameCall(this, Runtime::FrameCall::Update); }
+void Behaviour::FixedUpdate() { Runtime::DropFrameCall(this, Runtime::FrameCall::FixedUpdate); }
+void Behaviour::LateUpdate() { Runtime::DropFrameCall(this, Runtime::FrameCall::LateUpdate); }
 
 void Behaviour::RunDestroyCallbacks() {
     CallDisable();

@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -9,6 +8,7 @@
 
 namespace platform {
 
+class Behaviour;
 class SceneObject;
 class Transform;
 class Coroutine;
@@ -51,6 +51,8 @@ private:
     virtual void RunDestroyCallbacks() {}
     virtual void HandleActiveChanged(bool /*active*/) {}
     virtual void HandleAwake() {}
+    // This component as a behaviour, or null: the runtime asks per component, without a cast.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
     SceneObject* _owner = nullptr;
     std::uint64_t _creationIndex = 0;
@@ -79,9 +81,6 @@ public:
     bool IsInvoking() const;
 
     bool HasStarted() const { return _started; }
-    // Per-frame calls the frame loop has learnt this behaviour does not need.
-    static constexpr std::uint8_t kSkipUpdate = 1, kSkipFixedUpdate = 2, kSkipLateUpdate = 4;
-    bool Skips(std::uint8_t call) const { return (_skip & call) != 0; }
     bool HasAwoken() const { return _awoken; }
 
 protected:
@@ -90,11 +89,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    // The base versions of the per-frame calls mark themselves as not needed, so the frame
-    // loop stops calling them; overrides never call them.
-    virtual void Update() { _skip |= kSkipUpdate; }
-    virtual void FixedUpdate() { _skip |= kSkipFixedUpdate; }
-    virtual void LateUpdate() { _skip |= kSkipLateUpdate; }
+    // The base versions of the per-frame calls take themselves off the frame loop's lists, so
+    // the loop stops calling them; overrides never call them.
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -107,11 +106,12 @@ private:
     void RunDestroyCallbacks() override;
     void HandleActiveChanged(bool active) override;
     void HandleAwake() override;
+    Behaviour* AsBehaviour() override { return this; }
+    void MarkDestroyRequested() override;
     void CallEnable();
     void CallDisable();
 
-    std::uint8_t _skip = 0;
-    std::array<std::size_t, 4> _listSlots{};  // indices in the runtime's behaviour lists
+    std::size_t _behaviourSlot = 0;  // index in the runtime's list of behaviours
     bool _enabled = true;
     bool _awoken = false;
     bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet

@@ -25,19 +25,13 @@ void Object::Destroy(Object* object, float delay) {
         Runtime::QueueDestroy(object, delay);
         return;
     }
-    if (auto* sceneObject = dynamic_cast<SceneObject*>(object))
-        sceneObject->MarkDestroyRequested();
-    else
-        object->_destroyRequested = true;
+    object->MarkDestroyRequested();
     Runtime::QueueDestroy(object, 0.0f);
 }
 
 void Object::DestroyImmediate(Object* object) {
     if (!object) return;
-    if (auto* sceneObject = dynamic_cast<SceneObject*>(object))
-        sceneObject->MarkDestroyRequested();
-    else
-        object->_destroyRequested = true;
+    object->MarkDestroyRequested();
     object->DestroyNow();
 }
 

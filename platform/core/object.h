@@ -37,6 +37,8 @@ public:
 protected:
     Object();
     explicit Object(std::string name);
+    // Marks this (and, for a scene object, everything on and below it) as going.
+    virtual void MarkDestroyRequested() { _destroyRequested = true; }
 
 private:
     friend class Runtime;

@@ -40,13 +40,38 @@ struct TimedDestroy {
     double at = 0.0;
 };
 
+// A behaviour in a list ordered by creation. The order stays when the behaviour goes (a null
+// slot until compacted), so the lists can be searched by it.
+struct Entry {
+    Behaviour* behaviour = nullptr;
+    std::uint64_t order = 0;
+};
+
+// The started behaviours wanting one per-frame call, in creation order. `due` is all the loop
+// reads: the behaviour while it is to be called (enabled, on an active object, not being
+// destroyed), else null. `entries`, index for index, say whose slot it is.
+struct CallList {
+    std::vector<Behaviour*> due;
+    std::vector<Entry> entries;
+};
+
+constexpr std::size_t FrameCallCount = static_cast<std::size_t>(Runtime::FrameCall::Count);
+
 struct RuntimeState {
     std::vector<Component*> components;  // creation order; null slots until compacted
-    // Behaviours in creation order: all of them, then those still wanting Update, FixedUpdate
-    // and LateUpdate; null slots until compacted.
-    std::array<std::vector<Behaviour*>, 4> lists;
+    std::vector<Behaviour*> behaviours;  // creation order; null slots until compacted
+    // Started behaviours still wanting Update, FixedUpdate and LateUpdate. Templates and objects
+    // that never woke are on none of these lists, so they cost a frame nothing.
+    std::array<CallList, FrameCallCount> calls;
     bool dirty = false;
-    std::vector<Behaviour*> pendingStart;
+    // Woken behaviours waiting for Start, in creation order. While starts run, `startCursor` is
+    // the entry being started and `startLimit` the newest creation when they began: what is made
+    // during the starts waits for the next frame.
+    std::vector<Entry> pendingStart;
+    std::size_t startCursor = 0;
+    std::uint64_t startLimit = 0;
+    bool inStarts = false;
+    std::uint64_t newestCreation = 0;
     std::vector<std::shared_ptr<detail::ObjectControl>> pendingDestroy;
     std::vector<TimedDestroy> timedDestroy;
     std::vector<Notification> notifications;
@@ -77,11 +102,46 @@ void RunHooks(FramePhase phase) {
     for (auto& hook : GetHooks().phases[static_cast<size_t>(phase)]) hook();
 }
 
-enum ListKind : std::size_t { kAll, kUpdate, kFixedUpdate, kLateUpdate };
+// The index of `behaviour` in a list ordered by creation, or the list's size.
+std::size_t FindEntry(const std::vector<Entry>& list, const Behaviour* behaviour) {
+    const std::uint64_t order = behaviour->CreationIndex();
+    auto it = std::lower_bound(list.begin(), list.end(), order,
+                               [](const Entry& e, std::uint64_t o) { return e.order < o; });
+    return it != list.end() && it->behaviour == behaviour ? static_cast<std::size_t>(it - list.begin())
+                                                           : list.size();
+}
 
-bool Runnable(const Behaviour* b) {
-    return b && b->HasStarted() && b->Enabled() && !b->IsDestroyRequested() &&
-           b->GetSceneObject()->ActiveInHierarchy();
+// Takes a behaviour off a list of calls (a null slot until compacted).
+void RemoveCall(CallList& list, const Behaviour* behaviour) {
+    const std::size_t at = FindEntry(list.entries, behaviour);
+    if (at == list.entries.size()) return;
+    list.entries[at].behaviour = nullptr;
+    list.due[at] = nullptr;
+}
+
+// Adds an entry in creation order (almost always at the end); returns its index.
+std::size_t InsertEntry(std::vector<Entry>& list, Entry entry) {
+    if (list.empty() || list.back().order < entry.order) {
+        list.push_back(entry);
+        return list.size() - 1;
+    }
+    auto it = std::lower_bound(list.begin(), list.end(), entry.order,
+                               [](const Entry& e, std::uint64_t o) { return e.order < o; });
+    return static_cast<std::size_t>(list.insert(it, entry) - list.begin());
+}
+
+bool WantsFrameCalls(const Behaviour* b) {
+    return b->Enabled() && !b->IsDestroyRequested() && b->GetSceneObject()->ActiveInHierarchy();
+}
+
+// Drops the null slots of a list of pointers and renumbers what moved.
+template <typename T, typename Slot>
+void CompactSlots(std::vector<T*>& list, Slot slot) {
+    auto first = std::find(list.begin(), list.end(), nullptr);
+    if (first == list.end()) return;
+    const auto start = static_cast<std::size_t>(first - list.begin());
+    list.erase(std::remove(first, list.end(), nullptr), list.end());
+    for (std::size_t i = start; i < list.size(); ++i) slot(list[i]) = i;
 }
 
 bool WaitSatisfied(const detail::Wait& wait) {
@@ -198,21 +258,36 @@ void Runtime::ProcessNotifications() {
 
 void Runtime::RunStarts() {
     auto& state = State();
-    std::vector<Behaviour*> pending;
-    pending.swap(state.pendingStart);
-    std::vector<Behaviour*> keep;
-    for (Behaviour* b : pending) {
-        if (!b || b->IsDestroyRequested()) continue;
-        if (b->HasAwoken() && b->IsActiveAndEnabled()) {
-            b->_started = true;
-            b->Start();
-        } else {
-            keep.push_back(b);
+    if (state.pendingStart.empty()) return;
+    state.inStarts = true;
+    state.startLimit = state.newestCreation;
+    // Each waiting behaviour is looked at once, in creation order; one woken by an earlier Start
+    // still starts in this pass, one made by a Start waits for the next frame.
+    for (state.startCursor = 0; state.startCursor < state.pendingStart.size(); ++state.startCursor) {
+        Entry& entry = state.pendingStart[state.startCursor];
+        if (entry.order > state.startLimit) break;
+        Behaviour* b = entry.behaviour;
+        if (!b) continue;
+        if (b->IsDestroyRequested()) {
+            entry.behaviour = nullptr;
+        } else if (b->IsActiveAndEnabled()) {
+            entry.behaviour = nullptr;
+            StartBehaviour(b);
         }
     }
-    // Behaviours queued while starting come after the ones still waiting.
-    keep.insert(keep.end(), state.pendingStart.begin(), state.pendingStart.end());
-    state.pendingStart.swap(keep);
+    state.inStarts = false;
+    std::erase_if(state.pendingStart, [](const Entry& e) { return !e.behaviour; });
+}
+
+void Runtime::StartBehaviour(Behaviour* b) {
+    auto& state = State();
+    Behaviour* const due = WantsFrameCalls(b) ? b : nullptr;
+    for (CallList& list : state.calls) {
+        const std::size_t at = InsertEntry(list.entries, Entry{b, b->CreationIndex()});
+        list.due.insert(list.due.begin() + static_cast<std::ptrdiff_t>(at), due);
+    }
+    b->_started = true;
+    b->Start();
 }
 
 void Runtime::RunFixedSteps() {
@@ -226,7 +301,7 @@ void Runtime::RunFixedSteps() {
         }
         time.fixedTime += step;
         time.inFixedStep = true;
-        RunFrameCall(kFixedUpdate, Behaviour::kSkipFixedUpdate, &Behaviour::FixedUpdate);
+        RunFrameCall<FrameCall::FixedUpdate>();
         RunHooks(FramePhase::FixedStep);
         time.inFixedStep = false;
     }
@@ -251,43 +326,55 @@ void Runtime::RunDestroys() {
     }
 }
 
-namespace {
-
-}  // namespace
-
-void Runtime::RunFrameCall(std::size_t kind, std::uint8_t skipFlag, void (Behaviour::*call)()) {
-    auto& state = State();
-    auto& list = state.lists[kind];
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        Behaviour* b = list[i];
-        if (!Runnable(b)) continue;
-        (b->*call)();
-        // The base version marks itself as not needed: stop walking past this behaviour. The
-        // slot is checked first, since the call may have destroyed it.
-        if (list[i] == b && b->Skips(skipFlag)) {
-            list[i] = nullptr;
-            state.dirty = true;
-        }
+template <Runtime::FrameCall call>
+void Runtime::RunFrameCall() {
+    // Only starts add to these lists, and none run during the loop; calls may take entries off
+    // (leaving null slots), never move them.
+    const std::vector<Behaviour*>& due = State().calls[static_cast<std::size_t>(call)].due;
+    for (std::size_t i = 0; i < due.size(); ++i) {
+        Behaviour* b = due[i];
+        if (!b) continue;
+        if constexpr (call == FrameCall::Update)
+            b->Update();
+        else if constexpr (call == FrameCall::FixedUpdate)
+            b->FixedUpdate();
+        else
+            b->LateUpdate();
     }
+}
+
+void Runtime::RefreshFrameCalls(Behaviour* behaviour) {
+    if (!behaviour->_started) return;
+    Behaviour* const due = WantsFrameCalls(behaviour) ? behaviour : nullptr;
+    for (CallList& list : State().calls) {
+        const std::size_t at = FindEntry(list.entries, behaviour);
+        if (at < list.entries.size()) list.due[at] = due;
+    }
+}
+
+void Runtime::DropFrameCall(Behaviour* behaviour, FrameCall call) {
+    auto& state = State();
+    RemoveCall(state.calls[static_cast<std::size_t>(call)], behaviour);
+    state.dirty = true;
 }
 
 void Runtime::Compact() {
     auto& state = State();
     if (!state.dirty) return;
-    std::erase(state.components, nullptr);
-    std::erase(state.pendingStart, nullptr);
-    for (std::size_t i = 0; i < state.components.size(); ++i) state.components[i]->_componentSlot = i;
-    for (std::size_t kind = 0; kind < state.lists.size(); ++kind) {
-        auto& list = state.lists[kind];
-        std::erase(list, nullptr);
-        for (std::size_t i = 0; i < list.size(); ++i) list[i]->_listSlots[kind] = i;
+    CompactSlots(state.components, [](Component* c) -> std::size_t& { return c->_componentSlot; });
+    CompactSlots(state.behaviours, [](Behaviour* b) -> std::size_t& { return b->_behaviourSlot; });
+    for (CallList& list : state.calls) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.entries.size(); ++i) {
+            if (!list.entries[i].behaviour) continue;
+            list.entries[kept] = list.entries[i];
+            list.due[kept++] = list.due[i];
+        }
+        list.entries.resize(kept);
+        list.due.resize(kept);
     }
     state.dirty = false;
 }
-
-namespace {
-
-}  // namespace
 
 void Runtime::Tick() {
     Time::BeginFrame();
@@ -296,11 +383,11 @@ void Runtime::Tick() {
     RunStarts();
     RunFixedSteps();
     RunHooks(FramePhase::UIDispatch);
-    RunFrameCall(kUpdate, Behaviour::kSkipUpdate, &Behaviour::Update);
+    RunFrameCall<FrameCall::Update>();
     RunInvokes();
     RunCoroutines(false);
     RunHooks(FramePhase::Animate);
-    RunFrameCall(kLateUpdate, Behaviour::kSkipLateUpdate, &Behaviour::LateUpdate);
+    RunFrameCall<FrameCall::LateUpdate>();
     RunHooks(FramePhase::Render);
     RunCoroutines(true);
     RunDestroys();
@@ -330,12 +417,10 @@ void Runtime::Register(Component* component) {
     auto& state = State();
     component->_componentSlot = state.components.size();
     state.components.push_back(component);
-    if (auto* b = dynamic_cast<Behaviour*>(component)) {
-        for (std::size_t kind = 0; kind < state.lists.size(); ++kind) {
-            b->_listSlots[kind] = state.lists[kind].size();
-            state.lists[kind].push_back(b);
-        }
-        state.pendingStart.push_back(b);
+    state.newestCreation = std::max(state.newestCreation, component->CreationIndex());
+    if (Behaviour* b = component->AsBehaviour()) {
+        b->_behaviourSlot = state.behaviours.size();
+        state.behaviours.push_back(b);
     }
 }
 
@@ -343,17 +428,26 @@ void Runtime::Unregister(Component* component) {
     auto& state = State();
     if (component->_componentSlot < state.components.size() && state.components[component->_componentSlot] == component)
         state.components[component->_componentSlot] = nullptr;
-    if (auto* b = dynamic_cast<Behaviour*>(component)) {
-        for (std::size_t kind = 0; kind < state.lists.size(); ++kind) {
-            auto& list = state.lists[kind];
-            const std::size_t slot = b->_listSlots[kind];
-            if (slot < list.size() && list[slot] == b) list[slot] = nullptr;
+    if (Behaviour* b = component->AsBehaviour()) {
+        if (b->_behaviourSlot < state.behaviours.size() && state.behaviours[b->_behaviourSlot] == b)
+            state.behaviours[b->_behaviourSlot] = nullptr;
+        if (b->_started) {
+            for (CallList& list : state.calls) RemoveCall(list, b);
+        } else if (b->_awoken) {
+            const std::size_t at = FindEntry(state.pendingStart, b);
+            if (at < state.pendingStart.size()) state.pendingStart[at].behaviour = nullptr;
         }
-        std::replace(state.pendingStart.begin(), state.pendingStart.end(), b, static_cast<Behaviour*>(nullptr));
         StopCoroutines(b);
         CancelInvokes(b, nullptr);
     }
     state.dirty = true;
+}
+
+void Runtime::QueueStart(Behaviour* behaviour) {
+    auto& state = State();
+    const std::size_t at = InsertEntry(state.pendingStart, Entry{behaviour, behaviour->CreationIndex()});
+    // Woken by a Start: an entry before the one starting moves it along.
+    if (state.inStarts && at <= state.startCursor) ++state.startCursor;
 }
 
 void Runtime::QueueDestroy(Object* object, float delay) {
@@ -368,7 +462,7 @@ void Runtime::QueueDestroy(Object* object, float delay) {
 namespace {
 template <typename Call>
 void ForEachAwakeBehaviour(Call call) {
-    auto& list = State().lists[kAll];
+    auto& list = State().behaviours;
     for (std::size_t i = 0; i < list.size(); ++i) {
         Behaviour* b = list[i];
         if (b && b->HasAwoken() && !b->IsDestroyRequested() && b->GetSceneObject()->ActiveInHierarchy()) call(b);

@@ -26,6 +26,9 @@ enum class FramePhase {
 // The frame loop.
 class Runtime {
 public:
+    // The per-frame calls of behaviours; each has its list of the started behaviours wanting it.
+    enum class FrameCall { Update, FixedUpdate, LateUpdate, Count };
+
     // One frame, in this order: platform events; Start of new components; fixed steps; UI
     // pointer dispatch; Update; coroutines, invokes and the animate systems; LateUpdate;
     // render and end-of-frame waits; destruction of what was destroyed during the frame.
@@ -65,11 +68,18 @@ private:
     friend class CreationBatch;
     static void Register(Component* component);
     static void Unregister(Component* component);
+    // On a behaviour's first Awake: it waits for its Start from now on.
     static void QueueStart(Behaviour* behaviour);
+    // After a started behaviour's enabled, active or destroyed state changed.
+    static void RefreshFrameCalls(Behaviour* behaviour);
+    // The base version of a per-frame call ran: the behaviour does not need it.
+    static void DropFrameCall(Behaviour* behaviour, FrameCall call);
     static void QueueDestroy(Object* object, float delay);
     static void RunStarts();
+    static void StartBehaviour(Behaviour* behaviour);
     static void Compact();
-    static void RunFrameCall(std::size_t kind, std::uint8_t skipFlag, void (Behaviour::*call)());
+    template <FrameCall call>
+    static void RunFrameCall();
     static void RunFixedSteps();
     static void RunDestroys();
     static void ProcessNotifications();

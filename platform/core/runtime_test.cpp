@@ -107,6 +107,48 @@ TEST_F(RuntimeTest, DisabledBehaviourStartsOnlyOnceEnabled) {
     EXPECT_EQ(g_calls.front(), "a.Start");
 }
 
+class WakesOthersInStart : public Behaviour {
+public:
+    std::vector<SceneObject*> wake;
+
+protected:
+    void Start() override {
+        for (SceneObject* object : wake) object->SetActive(true);
+        MakeRecorder("made");
+    }
+};
+
+TEST_F(RuntimeTest, BehavioursWokenLaterStillStartAndUpdateInCreationOrder) {
+    SceneObject* early = SceneObject::Create("early");
+    early->SetActive(false);
+    MakeRecorder("early", early);
+    auto* waker = SceneObject::Create("waker")->AddComponent<WakesOthersInStart>();
+    SceneObject* late = SceneObject::Create("late");
+    late->SetActive(false);
+    MakeRecorder("late", late);
+    MakeRecorder("b");
+    waker->wake = {early, late};
+    g_calls.clear();
+    world.Tick();
+    // Woken by a Start: the later one is still ahead and starts in the same pass, the earlier one
+    // was passed and waits, as does one made by the Start.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"early.Awake", "early.OnEnable", "late.Awake", "late.OnEnable",
+                                                 "made.Awake", "made.OnEnable", "late.Start", "b.Start",
+                                                 "late.Update", "b.Update", "late.LateUpdate", "b.LateUpdate"}));
+    g_calls.clear();
+    world.Tick();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"early.Start", "made.Start", "early.Update", "late.Update",
+                                                 "b.Update", "made.Update", "early.LateUpdate", "late.LateUpdate",
+                                                 "b.LateUpdate", "made.LateUpdate"}));
+    late->SetActive(false);
+    late->SetActive(true);
+    early->SetActive(false);
+    g_calls.clear();
+    world.Tick();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"late.Update", "b.Update", "made.Update", "late.LateUpdate",
+                                                 "b.LateUpdate", "made.LateUpdate"}));
+}
+
 TEST_F(RuntimeTest, CreationBatchDefersAwakeUntilTheBatchEnds) {
     {
         CreationBatch batch;

@@ -58,6 +58,8 @@ void SceneObject::RefreshActive() {
     const bool now = _activeSelf && (!parent || parent->_activeInHierarchy);
     if (now == _activeInHierarchy) return;
     _activeInHierarchy = now;
+    for (auto& c : _components)
+        if (Behaviour* b = c->AsBehaviour()) Runtime::RefreshFrameCalls(b);
     if (now && Runtime::InCreationBatch()) {
         Runtime::DeferAwake(this);
     } else {
@@ -126,7 +128,7 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
 void SceneObject::MarkDestroyRequested() {
     if (IsDestroyRequested()) return;
     Object::_destroyRequested = true;
-    for (auto& c : _components) c->_destroyRequested = true;
+    for (auto& c : _components) c->MarkDestroyRequested();
     for (Transform* child : _transform->Children()) child->GetSceneObject()->MarkDestroyRequested();
 }
 
@@ -154,7 +156,7 @@ void SceneObject::DestroyComponentNow(Component* component) {
     }
     auto it = std::find_if(_components.begin(), _components.end(), [&](auto& c) { return c.get() == component; });
     if (it == _components.end()) return;
-    component->_destroyRequested = true;
+    component->MarkDestroyRequested();
     component->RunDestroyCallbacks();
     Runtime::Unregister(component);
     it = std::find_if(_components.begin(), _components.end(), [&](auto& c) { return c.get() == component; });

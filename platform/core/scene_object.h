@@ -129,7 +129,7 @@ private:
     void ReplaceTransform(std::unique_ptr<Transform> transform);
     void DestroyNow() override;
     void DestroyComponentNow(Component* component);
-    void MarkDestroyRequested();
+    void MarkDestroyRequested() override;
     // Recomputes active-in-hierarchy from the parent down and tells components of changes.
     void RefreshActive();
     void AwakeComponents();
