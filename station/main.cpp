@@ -178,7 +178,11 @@ int main(int argc, char** argv) {
     // Quitting saves: the quit path has run inside the loop; objects are destroyed next (some
     // write preferences as they go), then the store is written and closed.
     Runtime::Reset();
-    Prefs::Close();
+    const bool saved = Prefs::Close();
     ResetAll();
+    if (!saved) {
+        std::fputs("station: the progress could not be saved\n", stderr);
+        return 1;
+    }
     return 0;
 }

@@ -27,7 +27,7 @@ PrefsValue<DateTime> AppOpenCloseEvents::MakeAppClosedTime() {
 
 PrefsValue<float> AppOpenCloseEvents::MakeSavedAppOpenLength() {
     return PrefsValue<float>(
-        "AOCE_SAOL", [](const std::string& key, float def) { return platform::Prefs::GetFloat(key, def); },
+        "AOCE_SAOL", [](const std::string& key, float def) { return PrefsUtils::GetStoredTotal(key, def); },
         [](const std::string& key, float value) { platform::Prefs::SetFloat(key, value); }, 0.0f, true);
 }
 
@@ -58,7 +58,7 @@ void AppOpenCloseEvents::_pSavedAppOpenLength(float seconds) {
     _savedAppOpenLength._pValue(seconds);
 }
 
-float AppOpenCloseEvents::_pAppOpenLength() { return _pSavedAppOpenLength() + _appOpenLengthSinceSave; }
+double AppOpenCloseEvents::_pAppOpenLength() { return _pSavedAppOpenLength() + _appOpenLengthSinceSave; }
 
 TimeSpan AppOpenCloseEvents::_pAppOpenTimeSpan() { return TimeSpan::FromSeconds(_pAppOpenLength()); }
 
@@ -103,7 +103,7 @@ void AppOpenCloseEvents::OnDestroy() {
 void AppOpenCloseEvents::OnAppOpened(bool checkPopup) {
     if (_hasHandledAppOpen) return;
     _wasJustResumed = true;
-    _appOpenLengthSinceOpen = 0.0f;
+    _appOpenLengthSinceOpen = 0.0;
     if (!checkPopup) _isClosedForPopup = false;
     _onAppOpen.Raise();
     _isClosedForPopup = false;
@@ -120,7 +120,7 @@ void AppOpenCloseEvents::OnAppClosed(bool checkPopup) {
     _hasHandledAppOpen = false;
 }
 
-void AppOpenCloseEvents::UpdateAppOpenLength(float dt) {
+void AppOpenCloseEvents::UpdateAppOpenLength(double dt) {
     if (_wasJustResumed) {
         _wasJustResumed = false;
         return;
@@ -132,8 +132,8 @@ void AppOpenCloseEvents::UpdateAppOpenLength(float dt) {
 }
 
 void AppOpenCloseEvents::OnSave() {
-    _pSavedAppOpenLength(_pSavedAppOpenLength() + _appOpenLengthSinceSave);
-    _appOpenLengthSinceSave = 0.0f;
+    _pSavedAppOpenLength(static_cast<float>(_pSavedAppOpenLength() + _appOpenLengthSinceSave));
+    _appOpenLengthSinceSave = 0.0;
 }
 
 void AppOpenCloseEvents::ResetStatics() {
@@ -145,8 +145,8 @@ void AppOpenCloseEvents::ResetStatics() {
     _isClosedForPopup = false;
     _onAppOpen.Clear();
     _onAppClose.Clear();
-    _appOpenLengthSinceSave = 0.0f;
-    _appOpenLengthSinceOpen = 0.0f;
+    _appOpenLengthSinceSave = 0.0;
+    _appOpenLengthSinceOpen = 0.0;
     _wasJustResumed = false;
 }
 

@@ -37,10 +37,10 @@ public:
     static float _pSavedAppOpenLength();
     static void _pSavedAppOpenLength(float seconds);
     // Seconds open over all runs, the part since the last save included.
-    static float _pAppOpenLength();
+    static double _pAppOpenLength();
     static platform::text::TimeSpan _pAppOpenTimeSpan();
     // Seconds open since the last open was handled (0 before the first open).
-    static float _pAppOpenLengthSinceOpen() { return _appOpenLengthSinceOpen; }
+    static double _pAppOpenLengthSinceOpen() { return _appOpenLengthSinceOpen; }
     static bool _pClosedForPopup() { return _isClosedForPopup; }
     // This system shows no full-screen advertisements and no purchase dialogues.
     static bool _pIsShowingFullScreenAd() { return false; }
@@ -61,7 +61,7 @@ protected:
 private:
     static void OnAppOpened(bool checkPopup);
     static void OnAppClosed(bool checkPopup);
-    static void UpdateAppOpenLength(float dt);
+    static void UpdateAppOpenLength(double dt);
     static void OnSave();
     static PrefsValue<platform::text::DateTime> MakeAppClosedTime();
     static PrefsValue<float> MakeSavedAppOpenLength();
@@ -76,9 +76,11 @@ private:
     inline static bool _isClosedForPopup = false;
     inline static platform::Event<> _onAppOpen;
     inline static platform::Event<> _onAppClose;
-    inline static float _appOpenLengthSinceSave = 0.0f;
+    // Summed frame by frame in double: a float sum falls behind within hours and stops growing
+    // once a frame is below half its precision.
+    inline static double _appOpenLengthSinceSave = 0.0;
     // Counted on its own: the difference of two large totals would lose the fraction.
-    inline static float _appOpenLengthSinceOpen = 0.0f;
+    inline static double _appOpenLengthSinceOpen = 0.0;
     inline static bool _wasJustResumed = false;
     inline static bool _resetHookInstalled = false;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "app/app_test_support.h"
@@ -133,6 +134,30 @@ TEST_F(OpenCloseTest, OpenTimeSkipsTheFirstFrameOfEveryOpenAndIsFoldedInAtSave) 
     EXPECT_FLOAT_EQ(AppOpenCloseEvents::_pAppOpenLength(), before);
     EXPECT_FLOAT_EQ(AppOpenCloseEvents::_pSavedAppOpenLength(), before);
     EXPECT_FLOAT_EQ(Prefs::GetFloat("AOCE_SAOL"), before);
+}
+
+// Summed in float, a frame of 1/60 s is lost once the total passes 2^19 s.
+TEST_F(OpenCloseTest, OpenTimeStillGrowsByEveryFrameAfterDaysOpen) {
+    world.Tick();  // first frame: not counted
+    world.Run(524288.0, 64.0);
+    const double before = AppOpenCloseEvents::_pAppOpenLength();
+    EXPECT_DOUBLE_EQ(before, 524288.0);
+    world.Run(1.0);
+    EXPECT_NEAR(AppOpenCloseEvents::_pAppOpenLength() - before, 1.0, 1e-4);
+    EXPECT_NEAR(AppOpenCloseEvents::_pAppOpenLengthSinceOpen(), 524289.0, 1e-4);
+}
+
+TEST_F(OpenCloseTest, AStoredOpenTimeThatIsNotFiniteIsLoggedAndStartsAgainFromZero) {
+    Prefs::SetFloat("AOCE_SAOL", std::numeric_limits<float>::quiet_NaN());
+    world.Tick();
+    EXPECT_EQ(AppOpenCloseEvents::_pSavedAppOpenLength(), 0.0f);
+    EXPECT_EQ(logs.Count("[PrefsUtils] GetStoredTotal: the total stored under 'AOCE_SAOL' is not a finite number; "
+                         "it starts again from 0",
+                         LogType::Warning),
+              1);
+    world.Run(2.0, 0.5);
+    SaveDataFacade::Save();
+    EXPECT_FLOAT_EQ(Prefs::GetFloat("AOCE_SAOL"), 2.0f);
 }
 
 TEST_F(OpenCloseTest, SecondDetectorLogsAndRemovesOnlyItself) {

@@ -18,7 +18,7 @@ namespace VexloEngine {
 
 PrefsValue<float> AppSessionEvents::MakeLength(const char* key) {
     return PrefsValue<float>(
-        key, [](const std::string& k, float def) { return platform::Prefs::GetFloat(k, def); },
+        key, [](const std::string& k, float def) { return PrefsUtils::GetStoredTotal(k, def); },
         [](const std::string& k, float value) { platform::Prefs::SetFloat(k, value); }, 0.0f, true);
 }
 
@@ -67,8 +67,8 @@ bool AppSessionEvents::_pHasAlreadyResumedOldSession() {
 float AppSessionEvents::_pSessionLength() {
     if (!_instance) return 0.0f;
     // Once the close has banked the time since the open, it is in the stored length.
-    const float unbanked = _instance->_hasHandledOpen ? AppOpenCloseEvents::_pAppOpenLengthSinceOpen() : 0.0f;
-    return _instance->_currSessionLength._pValue() + unbanked;
+    const double unbanked = _instance->_hasHandledOpen ? AppOpenCloseEvents::_pAppOpenLengthSinceOpen() : 0.0;
+    return static_cast<float>(_instance->_currSessionLength._pValue() + unbanked);
 }
 
 float AppSessionEvents::_pAllSessionsLength() {
@@ -118,7 +118,8 @@ void AppSessionEvents::OnAppClosed() {
     _hasHandledOpen = false;
     // Only the time open since the last open: the total over all runs would count every earlier
     // session again at each close.
-    _currSessionLength._pValue(_currSessionLength._pValue() + AppOpenCloseEvents::_pAppOpenLengthSinceOpen());
+    _currSessionLength._pValue(
+        static_cast<float>(_currSessionLength._pValue() + AppOpenCloseEvents::_pAppOpenLengthSinceOpen()));
 }
 
 void AppSessionEvents::BeginSession() {

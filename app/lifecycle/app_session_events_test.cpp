@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,19 @@ TEST_F(SessionTest, ShortAbsenceResumesAndALongOneEndsAndBeginsANewSession) {
     EXPECT_FLOAT_EQ(endLengths[0], 15.0f) << "the ending session's length while its end event runs";
     EXPECT_FLOAT_EQ(Prefs::GetFloat("SSFC_PSLN"), 15.0f);
     EXPECT_EQ(Prefs::GetFloat("SSFC_CSLN"), 0.0f);
+}
+
+TEST_F(SessionTest, AStoredSessionTotalThatIsNotFiniteStartsAgainFromZero) {
+    ASSERT_TRUE(clock.ready);
+    Prefs::SetFloat("SSFC_PSLN", std::numeric_limits<float>::infinity());
+    VexloEngine::testing::LogCapture logs;
+    Subscribe();
+    world.Tick();
+    world.Run(10.0, 0.5);
+    EXPECT_FLOAT_EQ(AppSessionEvents::_pAllSessionsLength(), 10.0f);
+    EXPECT_EQ(logs.CountStartingWith("[PrefsUtils] GetStoredTotal: the total stored under 'SSFC_PSLN'",
+                                     platform::LogType::Warning),
+              1);
 }
 
 // Each close banks the time open since the open before it, not the whole open time of the

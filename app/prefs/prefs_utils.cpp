@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/log.h"
 #include "platform/text/culture.h"
 #include "platform/text/number_parse.h"
 
@@ -34,6 +35,14 @@ uint64_t PrefsUtils::GetULong(std::string_view key, uint64_t defaultValue) {
 }
 
 void PrefsUtils::SetULong(std::string_view key, uint64_t value) { SetValueAsString(key, value); }
+
+float PrefsUtils::GetStoredTotal(std::string_view key, float defaultValue) {
+    const float value = Prefs::GetFloat(key, defaultValue);
+    if (std::isfinite(value)) return value;
+    platform::Log::Warning("[PrefsUtils] GetStoredTotal: the total stored under '" + std::string(key) +
+                           "' is not a finite number; it starts again from 0");
+    return 0.0f;
+}
 
 double PrefsUtils::GetDouble(std::string_view key, double defaultValue) {
     return GetStringAsValue<double>(key, defaultValue, [](std::string_view text, double& value) {

@@ -25,6 +25,9 @@ public:
     static uint64_t GetULong(std::string_view key, uint64_t defaultValue);
     static void SetULong(std::string_view key, uint64_t value);
     static double GetDouble(std::string_view key, double defaultValue);
+    // A stored running total (a float): one that is not a finite number could never recover,
+    // so it is logged and read as 0.
+    static float GetStoredTotal(std::string_view key, float defaultValue);
     static void SetDouble(std::string_view key, double value);
     // The default when the text is missing, empty or not an invariant date-time.
     static platform::text::DateTime GetDateTime(std::string_view key, platform::text::DateTime defaultValue);

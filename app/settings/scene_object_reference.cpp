@@ -31,6 +31,7 @@ void SceneObjectReference::RegisterReference(SceneObjectReference* ref) {
     }
     _sReferencesDict[name] = ref;
     ref->_isRegistered = true;
+    ref->_registeredGeneration = _sRegistryGeneration;
 }
 
 void SceneObjectReference::UnregisterReference(SceneObjectReference* ref) {
@@ -39,8 +40,9 @@ void SceneObjectReference::UnregisterReference(SceneObjectReference* ref) {
     auto it = _sReferencesDict.find(name);
     // A reference refused as a duplicate must not take the first one's entry with it.
     if (it == _sReferencesDict.end() || it->second.Get() != ref) {
-        // Quiet when the registry was reset (or the object renamed) after it took this one.
-        if (!ref->_isRegistered)
+        // Quiet only when the registry was reset after it took this one; a reference renamed
+        // since it registered is not found under its name, and says so.
+        if (!ref->_isRegistered || ref->_registeredGeneration == _sRegistryGeneration)
             platform::Log::Warning(std::string(LOG_TAG) + "Reference named '" + name + "' not registered");
         return;
     }
@@ -71,7 +73,10 @@ void SceneObjectReference::Awake() {
 
 void SceneObjectReference::OnDestroy() { UnregisterReference(this); }
 
-void SceneObjectReference::ResetStatics() { _sReferencesDict.clear(); }
+void SceneObjectReference::ResetStatics() {
+    _sReferencesDict.clear();
+    ++_sRegistryGeneration;
+}
 
 void SceneObjectReference::RegisterType() {
     platform::Types::Class<SceneObjectReference, platform::Behaviour>("VexloEngine.SceneObjectReference")

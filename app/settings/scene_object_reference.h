@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,10 +59,12 @@ private:
 
     // The registered type of the target (null when that exact type is not registered).
     const platform::TypeInfo* _type = nullptr;
-    // Accepted by the registry (a reset may have emptied it since).
+    // Accepted by the registry, and in which of its generations (a reset starts a new one).
     bool _isRegistered = false;
+    uint64_t _registeredGeneration = 0;
 
     inline static std::unordered_map<std::string, platform::Ref<SceneObjectReference>> _sReferencesDict;
+    inline static uint64_t _sRegistryGeneration = 0;
     inline static bool _resetHookInstalled = false;
 };
 

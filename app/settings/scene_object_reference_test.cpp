@@ -75,4 +75,23 @@ TEST_F(SceneReferenceTest, RefusedDuplicateLeavesTheFirstRegisteredWhenItGoes) {
     EXPECT_NE(SceneObjectReference::FindSceneObject("Camera"), nullptr) << "the name is free again";
 }
 
+// Registered under its object's name, then renamed: destroyed, it is not found under the new
+// name and says so; a reset of the registry before the destruction keeps it quiet.
+TEST_F(SceneReferenceTest, ARenamedReferenceWarnsWhenDestroyedButNotAfterAReset) {
+    auto* renamed = SceneObject::Create("Platform");
+    MakeReference(renamed);
+    renamed->SetName("Platform 2");
+    platform::Object::Destroy(renamed);
+    world.Tick();
+    EXPECT_EQ(logs.Count("[SceneObjectReference] Reference named 'Platform 2' not registered", LogType::Warning), 1);
+    EXPECT_EQ(SceneObjectReference::FindSceneObject("Platform"), nullptr);
+
+    auto* kept = SceneObject::Create("Kept");
+    MakeReference(kept);
+    SceneObjectReference::ResetStatics();
+    platform::Object::Destroy(kept);
+    world.Tick();
+    EXPECT_EQ(logs.Messages().size(), 1u);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
+#include "platform/text/number_format.h"
 
 namespace VexloEngine {
 
@@ -48,13 +49,34 @@ bool IsWithin(const fs::path& inner, const fs::path& outer) {
 
 bool Overlap(const fs::path& a, const fs::path& b) { return IsWithin(a, b) || IsWithin(b, a); }
 
+// Links are copied as links: a copy must not reach outside the tree it copies.
+constexpr fs::copy_options kTreeCopy = fs::copy_options::recursive | fs::copy_options::copy_symlinks;
+
 // A rename, or a copy and delete where the two lie on different file systems.
 void MoveEntry(const fs::path& from, const fs::path& to, std::error_code& ec) {
     fs::rename(from, to, ec);
     if (ec != std::errc::cross_device_link) return;
     ec.clear();
-    fs::copy(from, to, fs::copy_options::recursive, ec);
+    fs::copy(from, to, kTreeCopy, ec);
     if (!ec) fs::remove_all(from, ec);
+}
+
+// The path without "." and ".." parts or a trailing separator; links are left as they are.
+fs::path Normal(const fs::path& path, std::error_code& ec) {
+    fs::path normal = fs::absolute(path, ec).lexically_normal();
+    if (!normal.has_filename()) normal = normal.parent_path();
+    return normal;
+}
+
+// A name beside `path` that nothing has yet.
+fs::path FreeSibling(const fs::path& path, std::string_view purpose) {
+    std::error_code ec;
+    for (int attempt = 0;; ++attempt) {
+        fs::path sibling = path;
+        sibling.replace_filename("." + path.filename().string() + "." + std::string(purpose) + "-" +
+                                 platform::text::ToString(attempt, {}, platform::text::Culture::Invariant()));
+        if (!fs::exists(fs::symlink_status(sibling, ec))) return sibling;
+    }
 }
 
 void ForEachEntry(const fs::path& directory, bool directories, const FileHelper::EntryAction& action,
@@ -184,11 +206,46 @@ bool FileHelper::SafeMoveFile(const fs::path& fromFile, const fs::path& toFile) 
 
 bool FileHelper::SafeMoveDirectory(const fs::path& fromDir, const fs::path& toDir) {
     std::error_code ec;
-    if (!fs::is_directory(fromDir, ec) || Overlap(fromDir, toDir)) return false;
-    fs::create_directories(toDir, ec);
-    if (!ec) fs::remove_all(toDir, ec);
-    if (!ec) MoveEntry(fromDir, toDir, ec);
-    return !ec;
+    const fs::path source = Normal(fromDir, ec);
+    const fs::path target = Normal(toDir, ec);
+    const fs::path working = fs::current_path(ec);
+    if (ec || !fs::is_directory(source, ec) || Overlap(source, target) || IsWithin(working, target)) return false;
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) return false;
+
+    // The source is staged beside the target first: on another file system as a copy, so that
+    // the source stays whole until the target has been replaced.
+    const fs::path staged = FreeSibling(target, "incoming");
+    bool copied = false;
+    fs::rename(source, staged, ec);
+    if (ec == std::errc::cross_device_link) {
+        ec.clear();
+        copied = true;
+        fs::copy(source, staged, kTreeCopy, ec);
+    }
+    std::error_code ignored;
+    if (ec) {
+        if (copied) fs::remove_all(staged, ignored);
+        return false;
+    }
+    // Swap: the old target steps aside, and comes back when the staged copy cannot take its place.
+    fs::path previous;
+    if (fs::exists(fs::symlink_status(target, ignored))) {
+        previous = FreeSibling(target, "previous");
+        fs::rename(target, previous, ec);
+    }
+    if (!ec) fs::rename(staged, target, ec);
+    if (ec) {
+        if (!previous.empty() && !fs::exists(fs::symlink_status(target, ignored))) fs::rename(previous, target, ignored);
+        if (copied)
+            fs::remove_all(staged, ignored);
+        else
+            fs::rename(staged, source, ignored);
+        return false;
+    }
+    if (!previous.empty()) fs::remove_all(previous, ignored);
+    if (copied) fs::remove_all(source, ignored);
+    return true;
 }
 
 bool FileHelper::SafeMoveDirectoryContents(const fs::path& sourceDirName, const fs::path& destDirName) {
@@ -199,9 +256,11 @@ bool FileHelper::SafeMoveDirectoryContents(const fs::path& sourceDirName, const 
     std::vector<fs::path> files, directories;
     for (const fs::directory_entry& entry : fs::directory_iterator(sourceDirName, ec))
         (entry.is_directory() ? directories : files).push_back(entry.path());
-    for (const fs::path& file : files) SafeMoveFile(file, destDirName / file.filename());
-    for (const fs::path& directory : directories) SafeMoveDirectory(directory, destDirName / directory.filename());
-    return true;
+    bool allMoved = !ec;
+    for (const fs::path& file : files) allMoved = SafeMoveFile(file, destDirName / file.filename()) && allMoved;
+    for (const fs::path& directory : directories)
+        allMoved = SafeMoveDirectory(directory, destDirName / directory.filename()) && allMoved;
+    return allMoved;
 }
 
 void FileHelper::DirectoryCopy(const fs::path& sourceDirName, const fs::path& destDirName, bool copySubDirs,

@@ -59,12 +59,14 @@ public:
     // The target's directory is created; an existing target is not overwritten.
     static bool SafeCopyFile(const std::filesystem::path& fromFile, const std::filesystem::path& toFile);
     static bool SafeMoveFile(const std::filesystem::path& fromFile, const std::filesystem::path& toFile);
-    // Replaces toDir with fromDir. Nothing is touched unless fromDir exists and neither
-    // directory lies inside the other (or is the other).
+    // Replaces toDir with fromDir. Nothing is touched unless fromDir exists, neither directory
+    // lies inside the other (or is the other) and toDir does not hold the working directory.
+    // The source is moved (or, across file systems, copied without following links) beside
+    // toDir before toDir is swapped out, so a failure leaves both as they were.
     static bool SafeMoveDirectory(const std::filesystem::path& fromDir, const std::filesystem::path& toDir);
     // Moves every file (not over an existing one) and subdirectory (replacing one of the same
     // name) of the source into the destination. False, with nothing moved, when the source is
-    // missing or the two overlap.
+    // missing or the two overlap; false too when any single move failed (the others happen).
     static bool SafeMoveDirectoryContents(const std::filesystem::path& sourceDirName,
                                           const std::filesystem::path& destDirName);
     // Copies (overwriting) every file the filter lets through, and the subdirectories when asked.

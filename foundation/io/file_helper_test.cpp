@@ -1,8 +1,10 @@
 #include "foundation/io/file_helper.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -123,11 +125,67 @@ TEST_F(FileHelperTest, SafeMoveDirectoryReplacesTheDestinationOnlyWhenTheMoveCan
     Make("from/sub/y.txt", "y");
     Make("to/x.txt", "kept");
     Make("to/sub/old.txt", "old");
-    EXPECT_TRUE(FileHelper::SafeMoveDirectoryContents(Dir() / "from", Dir() / "to"));
-    EXPECT_EQ(Read(Dir() / "to" / "x.txt"), "kept");  // a file is never moved over another
+    // A file is never moved over another; that one move failing makes the whole answer false.
+    EXPECT_FALSE(FileHelper::SafeMoveDirectoryContents(Dir() / "from", Dir() / "to"));
+    EXPECT_EQ(Read(Dir() / "to" / "x.txt"), "kept");
     EXPECT_TRUE(fs::exists(Dir() / "from" / "x.txt"));
     EXPECT_EQ(Read(Dir() / "to" / "sub" / "y.txt"), "y");
     EXPECT_FALSE(fs::exists(Dir() / "to" / "sub" / "old.txt"));
+}
+
+// A destination that holds the working directory (".", a parent of it) is refused whole.
+TEST_F(FileHelperTest, SafeMoveDirectoryRefusesADestinationHoldingTheWorkingDirectory) {
+    Make("src/f.txt", "new");
+    Make("work/here.txt", "here");
+    const fs::path before = fs::current_path();
+    fs::current_path(Dir() / "work");
+    const bool intoDot = FileHelper::SafeMoveDirectory(Dir() / "src", ".");
+    const bool intoParent = FileHelper::SafeMoveDirectory(Dir() / "src", "..");
+    fs::current_path(before);
+    EXPECT_FALSE(intoDot);
+    EXPECT_FALSE(intoParent);
+    EXPECT_EQ(Read(Dir() / "work" / "here.txt"), "here");
+    EXPECT_EQ(Read(Dir() / "src" / "f.txt"), "new");
+}
+
+// Across file systems the move is a copy: links inside stay links, and a copy that fails
+// leaves the destination and the source as they were.
+TEST_F(FileHelperTest, SafeMoveDirectoryAcrossFileSystemsCopiesLinksAndKeepsTheDestinationOnFailure) {
+    std::string pattern = "/dev/shm/station-test-XXXXXX";
+    std::error_code ec;
+    if (!fs::is_directory("/dev/shm", ec) || !mkdtemp(pattern.data())) GTEST_SKIP() << "no second file system";
+    const fs::path other = pattern;
+    struct Remover {
+        fs::path path;
+        ~Remover() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } remover{other};
+    struct stat a {}, b {};
+    if (::stat(Dir().c_str(), &a) != 0 || ::stat(other.c_str(), &b) != 0 || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "the temporary folder and /dev/shm are one file system";
+
+    Make("outside/secret.txt", "s");
+    Make("src/f.txt", "new");
+    fs::create_directory_symlink(Dir() / "outside", Dir() / "src" / "link");
+    Make("dst/old.txt", "old");
+    fs::create_directories(other / "dst");
+    FileHelper::WriteTextFile(other / "dst" / "old.txt", "old");
+    EXPECT_TRUE(FileHelper::SafeMoveDirectory(Dir() / "src", other / "dst"));
+    EXPECT_EQ(Read(other / "dst" / "f.txt"), "new");
+    EXPECT_TRUE(fs::is_symlink(other / "dst" / "link"));
+    EXPECT_FALSE(fs::exists(other / "dst" / "old.txt"));
+    EXPECT_FALSE(fs::exists(Dir() / "src"));
+    EXPECT_EQ(Read(Dir() / "outside" / "secret.txt"), "s");
+
+    Make("broken/f.txt", "new");
+    ASSERT_EQ(::mkfifo((Dir() / "broken" / "pipe").c_str(), 0600), 0);  // a FIFO cannot be copied
+    EXPECT_FALSE(FileHelper::SafeMoveDirectory(Dir() / "broken", other / "dst"));
+    EXPECT_EQ(Read(other / "dst" / "f.txt"), "new");
+    EXPECT_TRUE(fs::is_symlink(other / "dst" / "link"));
+    EXPECT_EQ(Read(Dir() / "broken" / "f.txt"), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 1) << "no staging left behind";
 }
 
 TEST_F(FileHelperTest, DirectoryCopyWithFilterAndSubdirectories) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "platform/core/log.h"
@@ -33,8 +34,7 @@ void CheckNanComponent(float num, const char* component, std::string_view messag
 
 float RoundToPrecision(float n, int decimalPlaces) {
     if (decimalPlaces < 0 || decimalPlaces >= static_cast<int>(_exponents.size())) {
-        platform::Log::Error("[MathHelper] RoundToPrecision: decimalPlaces must be 0 to 9");
-        return n;
+        throw std::out_of_range("[MathHelper] RoundToPrecision: decimalPlaces must be 0 to 9");
     }
     const ExponentInfo& exponent = _exponents[static_cast<std::size_t>(decimalPlaces)];
     const float scaled = n * exponent._exp + Mathf::Sign(n) * 0.5f;
@@ -45,8 +45,7 @@ float RoundToPrecision(float n, int decimalPlaces) {
 
 double RoundToPrecision(double n, int decimalPlaces) {
     if (decimalPlaces < 0 || decimalPlaces >= static_cast<int>(kPowersOf10.size())) {
-        platform::Log::Error("[MathHelper] RoundToPrecision: decimalPlaces must be 0 to 15");
-        return n;
+        throw std::out_of_range("[MathHelper] RoundToPrecision: decimalPlaces must be 0 to 15");
     }
     if (!(std::fabs(n) < kDoubleRoundLimit)) return n;
     const double power = kPowersOf10[static_cast<std::size_t>(decimalPlaces)];

@@ -39,10 +39,10 @@ inline constexpr std::array<ExponentInfo, 10> _exponents{{{1.0f, 1.0f},
 // ---- Rounding
 
 // Ties away from zero; the result is the rounded integer times the stored reciprocal, so it
-// carries its float error (1.25 to 1 decimal gives 1.3000001). decimalPlaces outside 0..9 is
-// logged and n returned; so is an n too large to round at that precision.
+// carries its float error (1.25 to 1 decimal gives 1.3000001). decimalPlaces outside 0..9
+// throws std::out_of_range; an n too large to round at that precision is returned as it is.
 float RoundToPrecision(float n, int decimalPlaces);
-// Ties to even (2.5 gives 2); decimalPlaces outside 0..15 is logged and n returned.
+// Ties to even (2.5 gives 2); decimalPlaces outside 0..15 throws std::out_of_range.
 double RoundToPrecision(double n, int decimalPlaces);
 platform::Vector3 RoundVector3ToPrecision(platform::Vector3 v, int decimalPlaces);
 

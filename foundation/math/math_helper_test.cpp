@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -53,17 +54,18 @@ TEST(MathHelperTest, DoubleRoundingTiesToEven) {
     EXPECT_EQ(MathHelper::RoundToPrecision(1e20, 2), 1e20);
 }
 
-TEST(MathHelperTest, RoundingOutsideItsRangeIsLoggedAndLeavesTheValue) {
+TEST(MathHelperTest, DecimalPlacesOutOfRangeThrowAndValuesTooLargeAreLeftAsTheyAre) {
     VexloEngine::testing::LogCapture log;
-    EXPECT_EQ(MathHelper::RoundToPrecision(1.23f, 10), 1.23f);
-    EXPECT_EQ(MathHelper::RoundToPrecision(1.23f, -1), 1.23f);
-    EXPECT_EQ(MathHelper::RoundToPrecision(1.23, 16), 1.23);
-    EXPECT_EQ(log.lines.size(), 3u);
+    EXPECT_THROW(MathHelper::RoundToPrecision(1.23f, 10), std::out_of_range);
+    EXPECT_THROW(MathHelper::RoundToPrecision(1.23f, -1), std::out_of_range);
+    EXPECT_THROW(MathHelper::RoundToPrecision(1.23, 16), std::out_of_range);
+    EXPECT_THROW(MathHelper::RoundToPrecision(1.23, -1), std::out_of_range);
+    EXPECT_THROW(MathHelper::RoundVector3ToPrecision({1, 2, 3}, 10), std::out_of_range);
     // Too large for an int at that precision: nothing to round.
     EXPECT_EQ(MathHelper::RoundToPrecision(3.5e9f, 0), 3.5e9f);
     EXPECT_EQ(MathHelper::RoundToPrecision(12.345678f, 9), 12.345678f);
     EXPECT_TRUE(std::isnan(MathHelper::RoundToPrecision(kNaN, 2)));
-    EXPECT_EQ(log.lines.size(), 3u);
+    EXPECT_TRUE(log.lines.empty());
 }
 
 TEST(MathHelperTest, ComparisonsAndRanges) {

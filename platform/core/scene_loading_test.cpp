@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +11,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/data/scene_test_support.h"
+#include "platform/testing/temp_folder.h"
 
 namespace scenetest {
 namespace {
@@ -108,6 +113,43 @@ TEST_F(SceneLoadingTest, AMalformedSceneLoadsNothing) {
     EXPECT_EQ(Scenes::SceneCount(), 1);
     EXPECT_EQ(Problems("scenes/Broken.json is malformed"), 1);
     EXPECT_TRUE(Events().empty());
+}
+
+// A folder or a FIFO where a scene file or the build list belongs is refused, naming the path;
+// reading it neither throws nor waits for a writer.
+TEST_F(SceneLoadingTest, ScenesAndBuildListsThatAreNotRegularFilesAreRefused) {
+    platform::testing::TempFolder content;
+    const std::filesystem::path scenes = std::filesystem::path(content.Path()) / "scenes";
+    std::filesystem::create_directories(scenes / "Folder.json");
+    ASSERT_EQ(::mkfifo((scenes / "Pipe.json").c_str(), 0600), 0);
+    std::ofstream(scenes / "scenes.json") << R"({"scenes": ["Folder", "Pipe"]})";
+    Application::SetContentPath(content.Path());
+    for (const char* name : {"Folder", "Pipe"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(Scenes::LoadScene(name));
+        world.Tick();
+        const std::string path = (scenes / (std::string(name) + ".json")).string();
+        EXPECT_EQ(Problems("[SceneFile] Load: cannot read scenes/" + std::string(name) + ".json (" + path +
+                           ": not a regular file)"),
+                  1);
+    }
+    EXPECT_EQ(Scenes::SceneCount(), 1);
+    EXPECT_TRUE(Events().empty());
+
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "folder");
+        std::filesystem::remove(scenes / "scenes.json");
+        if (fifo)
+            ASSERT_EQ(::mkfifo((scenes / "scenes.json").c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(scenes / "scenes.json");
+        Scenes::Reset();
+        EXPECT_TRUE(Scenes::BuildList().empty());
+        EXPECT_EQ(Problems("[SceneFile] ReadBuildList: cannot read scenes/scenes.json (" +
+                           (scenes / "scenes.json").string() + ": not a regular file)"),
+                  fifo ? 2 : 1);
+        std::filesystem::remove(scenes / "scenes.json");
+    }
 }
 
 TEST_F(SceneLoadingTest, AsyncLoadFinishesAtTheNextFrame) {

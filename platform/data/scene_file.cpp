@@ -1,8 +1,11 @@
 #include "platform/data/scene_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <span>
 
 #include "platform/core/log.h"
@@ -48,12 +51,32 @@ struct SceneFile::Document {
     Node root;
 };
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return text;
+std::optional<std::string> ReadFile(const std::string& path, std::string* error) {
+    const auto fail = [&](std::string_view why) -> std::optional<std::string> {
+        if (error) *error = path + ": " + std::string(why);
+        return std::nullopt;
+    };
+    // Non-blocking, so that opening a FIFO with no writer does not wait for one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return fail(std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return fail(std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return fail("not a regular file");
+    std::string text;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) return text;
+        if (got > 0) {
+            text.append(buffer, static_cast<std::size_t>(got));
+        } else if (errno != EINTR) {
+            return fail(std::strerror(errno));
+        }
+    }
 }
 
 namespace {
@@ -583,9 +606,10 @@ std::optional<SceneFile> SceneFile::Parse(std::string_view text, FileKind kind, 
 }
 
 std::optional<SceneFile> SceneFile::Read(const std::string& path, FileKind kind, std::string label) {
-    std::optional<std::string> text = ReadFile(path);
+    std::string error;
+    std::optional<std::string> text = ReadFile(path, &error);
     if (!text) {
-        Log::Error("[SceneFile] Load: cannot read " + label);
+        Log::Error("[SceneFile] Load: cannot read " + label + " (" + error + ")");
         return std::nullopt;
     }
     return Parse(*text, kind, std::move(label));
@@ -640,9 +664,10 @@ void SceneFile::FillAsset(Asset& asset) const {
 
 std::optional<std::vector<std::string>> ReadBuildList(const std::string& path) {
     const std::string label = "scenes/scenes.json";
-    std::optional<std::string> text = ReadFile(path);
+    std::string error;
+    std::optional<std::string> text = ReadFile(path, &error);
     if (!text) {
-        Log::Error("[SceneFile] ReadBuildList: cannot read " + label);
+        Log::Error("[SceneFile] ReadBuildList: cannot read " + label + " (" + error + ")");
         return std::nullopt;
     }
     std::unique_ptr<SceneFile::Document> document = ParseTree(*text, label);

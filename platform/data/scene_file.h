@@ -76,8 +76,9 @@ private:
     std::unique_ptr<Document> _document;
 };
 
-// The whole file, or null when it cannot be read.
-std::optional<std::string> ReadFile(const std::string& path);
+// The whole of a regular file. Null for anything else (missing, a folder, a FIFO or device,
+// unreadable), with the path and the reason in `error` when given; never throws, never waits.
+std::optional<std::string> ReadFile(const std::string& path, std::string* error = nullptr);
 
 // The build list: {"scenes": ["Empty", "Game"]}, in build-index order. Null (logged) when the
 // file is missing or malformed; names that are not plain names are logged and left out.

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <system_error>
 #include <thread>
@@ -93,6 +95,16 @@ CURLM* Multi() {
 bool IsTokenChar(char c) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
     return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+// Decimal digits only, within the 63 bits libcurl counts in.
+bool IsValidContentLength(std::string_view value) {
+    if (value.empty() || !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    std::uint64_t length = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+    return error == std::errc() && end == value.data() + value.size() &&
+           length <= static_cast<std::uint64_t>(std::numeric_limits<curl_off_t>::max());
 }
 
 bool IsValidSetting(double seconds) { return std::isfinite(seconds) && seconds >= 0; }
@@ -299,9 +311,17 @@ struct WebRequestCallbacks {
             return 0;  // fails the transfer
         }
         const std::size_t colon = line.find(':');
-        if (!statusLine && colon != std::string_view::npos && colon > 0)
-            request->responseHeaders_.emplace_back(std::string(text::TrimAsciiWhitespace(line.substr(0, colon))),
-                                                   std::string(text::TrimAsciiWhitespace(line.substr(colon + 1))));
+        if (!statusLine && colon != std::string_view::npos && colon > 0) {
+            const std::string_view name = text::TrimAsciiWhitespace(line.substr(0, colon));
+            const std::string_view value = text::TrimAsciiWhitespace(line.substr(colon + 1));
+            // libcurl reads a length beyond its integers as no length, and then takes a body cut
+            // short for a whole one.
+            if (text::EqualsIgnoreCase(name, "Content-Length") && !IsValidContentLength(value)) {
+                request->badLength_ = true;
+                return 0;  // fails the transfer
+            }
+            request->responseHeaders_.emplace_back(std::string(name), std::string(value));
+        }
         return length;
     }
 
@@ -518,7 +538,7 @@ void WebRequest::FinishRemote(int code) {
         Complete();
     else
         Fail(tooLarge_ ? WebRequestResult::DataProcessingError : WebRequestResult::ConnectionError,
-             TransferErrorText(curlCode, responseCode_, tooLarge_));
+             badLength_ ? "Invalid Content-Length" : TransferErrorText(curlCode, responseCode_, tooLarge_));
 }
 
 void WebRequest::Complete() {

@@ -133,6 +133,7 @@ private:
     bool disposed_ = false;
     bool complete_ = false;
     bool tooLarge_ = false;
+    bool badLength_ = false;  // a Content-Length that is not a number libcurl can hold
     WebRequestResult result_ = WebRequestResult::InProgress;
     std::string error_;
     long responseCode_ = 0;

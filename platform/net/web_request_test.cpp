@@ -255,9 +255,21 @@ TEST_F(WebRequestTest, ConnectionFailuresEndWithErrorText) {
         std::string url;
         std::string error;
     };
+    // A length that does not parse, or one beyond any integer, is no length at all: the body
+    // that ends early is still cut short.
+    for (const char* length : {"abc", "12abc", "99999999999999999999999", "-5", "18446744073709551616"})
+        server.Route(std::string("/length/") + length,
+                     LoopbackHttpServer::Response{
+                         {{std::string("HTTP/1.1 200 OK\r\nContent-Length: ") + length + "\r\n\r\nonly ten b", {}}}, true});
+
     const std::vector<Case> cases = {
         {server.Url("/silent"), "Received no data in response"},
         {server.Url("/cut"), "Failed to receive data"},
+        {server.Url("/length/abc"), "Weird server reply"},  // refused by libcurl itself
+        {server.Url("/length/12abc"), "Invalid Content-Length"},
+        {server.Url("/length/99999999999999999999999"), "Invalid Content-Length"},
+        {server.Url("/length/-5"), "Weird server reply"},
+        {server.Url("/length/18446744073709551616"), "Invalid Content-Length"},
         {closedUrl, "Cannot connect to destination host"},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,10 @@
 #include "platform/prefs/prefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -82,6 +84,35 @@ public:
         values.clear();
         Close();
         return false;
+    }
+
+    // Loads every row of a store that cannot be written (a read-only folder or file) and closes
+    // it again. Without write access the journal files cannot be made, so a second try reads
+    // the file as immutable.
+    bool LoadReadOnly(const std::string& path, ValueMap& values, OpenFault& fault) {
+        bool loaded = false;
+        for (const bool immutable : {false, true}) {
+            values.clear();
+            Close();
+            const std::string name = immutable ? "file:" + EscapeUriPath(path) + "?immutable=1" : path;
+            int code = sqlite3_open_v2(name.c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            std::string schema;
+            if (code == SQLITE_OK)
+                code = QueryText("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", schema);
+            if (code != SQLITE_OK) {
+                Fail(code, fault);
+                continue;
+            }
+            if (schema != CreateTableSql) {
+                fault = {"the table has an unexpected schema", false};
+                break;
+            }
+            loaded = Load(values, fault);
+            if (loaded) break;
+        }
+        if (!loaded) values.clear();
+        Close();
+        return loaded;
     }
 
     // One transaction: clear the table if asked, then write or delete each changed key.
@@ -214,6 +245,18 @@ private:
         return code == SQLITE_DONE;
     }
 
+    // A path as the path of a "file:" URI: "%", "?" and "#" escaped.
+    static std::string EscapeUriPath(const std::string& path) {
+        std::string escaped;
+        for (const char c : path) {
+            if (c == '%') escaped += "%25";
+            else if (c == '?') escaped += "%3f";
+            else if (c == '#') escaped += "%23";
+            else escaped += c;
+        }
+        return escaped;
+    }
+
     sqlite3* _db = nullptr;
     sqlite3_stmt* _begin = nullptr;
     sqlite3_stmt* _commit = nullptr;
@@ -228,6 +271,8 @@ struct Store {
     KeySet changed;          // keys set or deleted since the last save
     bool clearFirst = false; // DeleteAll since the last save
     bool opened = false;     // Open ran, or the in-memory fallback was announced
+    bool readOnly = false;   // the folder cannot be written: loaded, but nothing can be saved
+    std::string path;
     Database database;       // closed for a store in memory only
 };
 
@@ -243,6 +288,13 @@ Store& Opened() {
         store.opened = true;
     }
     return store;
+}
+
+// Whether this process may change the store: write access to its folder (for the journal) and,
+// when it exists, to the file.
+bool IsWritable(const std::string& folder, const std::string& path) {
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return false;
+    return ::access(path.c_str(), W_OK) == 0 || errno == ENOENT;
 }
 
 // Moves the file and its journal aside to the first free "<path>.corrupt-<n>"; empty on failure.
@@ -293,6 +345,19 @@ void Prefs::Open(const std::string& folder) {
 
     OpenFault fault;
     if (store.database.Open(path, store.values, fault)) return;
+    if (!IsWritable(folder, path)) {
+        store.readOnly = true;
+        store.path = path;
+        if (!std::filesystem::exists(path, error)) {
+            Log::Error("[Prefs] Open: " + folder + " is read-only and holds no store; saving is impossible");
+        } else if (store.database.LoadReadOnly(path, store.values, fault)) {
+            Log::Error("[Prefs] Open: " + path + " is read-only; the saved progress is loaded, but saving is impossible");
+        } else {
+            Log::Error("[Prefs] Open: " + path + " is read-only and cannot be read (" + fault.message +
+                       "); saving is impossible");
+        }
+        return;
+    }
     if (fault.replace && std::filesystem::exists(path, error)) {
         std::string aside = MoveAside(path);
         if (aside.empty()) {
@@ -306,10 +371,11 @@ void Prefs::Open(const std::string& folder) {
     Log::Error("[Prefs] Open: " + path + ": " + fault.message + "; preferences are kept in memory only");
 }
 
-void Prefs::Close() {
-    if (!State().opened) return;
-    Save();
+bool Prefs::Close() {
+    if (!State().opened) return true;
+    const bool saved = Save();
     Reset();
+    return saved;
 }
 
 void Prefs::Reset() {
@@ -319,6 +385,8 @@ void Prefs::Reset() {
     store.changed.clear();
     store.clearFirst = false;
     store.opened = false;
+    store.readOnly = false;
+    store.path.clear();
 }
 
 int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) {
@@ -362,6 +430,10 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
     Store& store = Opened();
+    if (store.readOnly && (store.clearFirst || !store.changed.empty())) {
+        Log::Error("[Prefs] Save: " + store.path + " is read-only; saving is impossible");
+        return false;
+    }
     if (store.database.IsOpen() && (store.clearFirst || !store.changed.empty())) {
         std::string error;
         if (!store.database.Write(store.values, store.changed, store.clearFirst, error)) {

@@ -15,11 +15,12 @@ class Prefs {
 public:
     // Opens or creates "<folder>/prefs.sqlite" (creating the folder) after closing any open
     // store. A file that is not a usable store is logged, moved aside to
-    // "prefs.sqlite.corrupt-<n>" and replaced by an empty one. Without Open, the first access
-    // opens a store kept in memory only (with a warning).
+    // "prefs.sqlite.corrupt-<n>" and replaced by an empty one. In a folder this process cannot
+    // write, the store is read as it is and every save that has changes fails (both logged).
+    // Without Open, the first access opens a store kept in memory only (with a warning).
     static void Open(const std::string& folder);
-    // Saves, then closes and forgets the store.
-    static void Close();
+    // Saves, then closes and forgets the store; false when that save failed.
+    static bool Close();
     // For test fixtures: forgets everything and closes without saving.
     static void Reset();
 
@@ -34,7 +35,8 @@ public:
     static void DeleteAll();
 
     // Writes the changes since the last save; false (logged, changes kept for the next try)
-    // when the database refuses them. A store in memory only has nothing to write.
+    // when the database refuses them or the store is read-only. A store in memory only has
+    // nothing to write.
     static bool Save();
 };
 

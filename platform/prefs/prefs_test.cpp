@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/text/number_format.h"
 
 namespace platform {
 namespace {
@@ -192,6 +193,53 @@ TEST_F(PrefsTest, AProcessKilledAfterASaveKeepsExactlyTheSavedValues) {
     EXPECT_EQ(Prefs::GetInt("doomed"), 1);
     EXPECT_FALSE(Prefs::HasKey("unsaved"));
     EXPECT_TRUE(errors.empty());
+}
+
+// A store in a folder this process may not write (run in a child that, under root, becomes
+// nobody) is loaded as it is; a save with changes then fails.
+TEST_F(PrefsTest, AReadOnlyFolderLoadsTheStoreAndSaysSavingIsImpossible) {
+    const std::string data = folder + "/data";
+    const std::string file = data + "/prefs.sqlite";
+    Prefs::Open(data);
+    Prefs::SetInt("level", 7);
+    Prefs::SetString("name", "saved");
+    Prefs::Close();
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        ::close(report[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        std::string seen;
+        Log::MessageReceived().Add([&](const std::string& message, const std::string&, LogType) { seen += message + "\n"; });
+        Prefs::Open(data);
+        seen += "level " + text::ToString(Prefs::GetInt("level")) + " name " + Prefs::GetString("name") + "\n";
+        Prefs::SetInt("level", 8);
+        seen += Prefs::Save() ? "saved\n" : "not saved\n";
+        Prefs::Reset();
+        (void)!::write(report[1], seen.data(), seen.size());
+        _exit(0);
+    }
+    ::close(report[1]);
+    std::string seen;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) > 0;) seen.append(buffer, static_cast<size_t>(got));
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    fs::permissions(data, fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << seen;
+    EXPECT_EQ(seen, "[Prefs] Open: " + file + " is read-only; the saved progress is loaded, but saving is impossible\n"
+                    "level 7 name saved\n"
+                    "[Prefs] Save: " + file + " is read-only; saving is impossible\n"
+                    "not saved\n");
 }
 
 TEST_F(PrefsTest, AnUnusableFileIsMovedAsideAndReplacedByAnEmptyStore) {
