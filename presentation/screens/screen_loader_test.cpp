@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "app/startup/initialisation_facade.h"
+#include "platform/core/scene_object.h"
+#include "presentation/screens/screen_flow_init.h"
+#include "presentation/screens/screen_loader.h"
+#include "presentation/screens/screen_test_support.h"
+
+using namespace VexloEngine;
+using namespace VexloEngine::testing;
+using platform::LogType;
+using platform::SceneObject;
+
+namespace {
+
+class ScreenLoaderTest : public ScreenTest {
+protected:
+    ScreenLoaderTest() {
+        startup = SceneObject::Create("Startup");
+        startup->AddComponent<InitialisationFacade>();
+    }
+    // A start-up step under the queue, with its settings set before it wakes.
+    template <typename T>
+    T* MakeStep(const std::string& name, const std::function<void(T&)>& configure) {
+        auto* object = SceneObject::Create(name, startup->GetTransform());
+        object->SetActive(false);
+        T* step = object->AddComponent<T>();
+        configure(*step);
+        object->SetActive(true);
+        return step;
+    }
+    ScreenBase* MakeTemplate(const std::string& name) {
+        auto* object = SceneObject::Create(name);
+        object->SetActive(false);
+        return object->AddComponent<ScreenBase>();
+    }
+    bool Started(const InitialisationObject& step) const {
+        return step._pInitialisationState() != InitialisationState::WAITING_TO_START;
+    }
+    SceneObject* startup = nullptr;
+};
+
+TEST_F(ScreenLoaderTest, LoadsOneTemplatePerFrameThenShowsTheFirstMarkedOne) {
+    ScreenBase* t1 = MakeTemplate("One");
+    ScreenBase* t2 = MakeTemplate("Two");
+    ScreenBase* t3 = MakeTemplate("Three");
+    auto* loader = MakeStep<ScreenLoader>("Loader", [&](ScreenLoader& l) {
+        l.dontDestroyOnLoad = false;
+        l.screensToLoad = {ScreenLoaderInfo(t1), ScreenLoaderInfo(t2), ScreenLoaderInfo(nullptr), ScreenLoaderInfo(t3)};
+        l.screensToLoad[1].immediatelyShowOnLoad = true;
+        l.screensToLoad[3].immediatelyShowOnLoad = true;
+    });
+    using Frame = std::tuple<std::size_t, bool, InitialisationState>;
+    std::vector<Frame> frames;
+    for (int i = 0; i < 10 && loader->_pInitialisationState() != InitialisationState::FINISHED; ++i) {
+        world.Tick();
+        if (!Started(*loader)) continue;
+        ScreenBase* two = facade->FindScreen("Two");
+        frames.emplace_back(facade->_pScreens().size(), two && two->_pIsShowing(), loader->_pInitialisationState());
+    }
+    const auto init = InitialisationState::INITIALISING;
+    EXPECT_EQ(frames, (std::vector<Frame>{{1, false, init},
+                                          {2, false, init},
+                                          {2, false, init},
+                                          {3, false, init},
+                                          {3, true, InitialisationState::FINISHED}}));
+    ScreenBase* one = facade->FindScreen("One");
+    ASSERT_NE(one, nullptr);
+    EXPECT_NE(one, t1);
+    EXPECT_FALSE(one->GetSceneObject()->ActiveSelf());
+    EXPECT_FALSE(facade->FindScreen("Three")->_pIsShowing());
+}
+
+TEST_F(ScreenLoaderTest, AnEmptyListFinishesInItsFirstFrame) {
+    auto* loader = MakeStep<ScreenLoader>("Loader", [](ScreenLoader& l) { l.dontDestroyOnLoad = false; });
+    int ticks = 0;
+    while (!Started(*loader) && ticks < 10) {
+        world.Tick();
+        ++ticks;
+    }
+    if (loader->_pInitialisationState() != InitialisationState::FINISHED) world.Tick();
+    EXPECT_EQ(loader->_pInitialisationState(), InitialisationState::FINISHED);
+    EXPECT_EQ(Main()->_pCurrentScreen(), nullptr);
+}
+
+TEST_F(ScreenLoaderTest, FirstScreenStepsWaitWhileAnyRequesterDisablesThem) {
+    ScreenBase* first = MakeScreen("First");
+    auto a = std::make_shared<BooleanStateRequests::Context>("A");
+    auto b = std::make_shared<BooleanStateRequests::Context>("B");
+    ScreenFlowInit::DisableAll(a);
+    ScreenFlowInit::DisableAll(b);
+    ScreenFlowInit::ReenableAll(a);
+    EXPECT_TRUE(ScreenFlowInit::_pIsDisableAll());
+    auto* suppressed = MakeStep<ScreenFlowInit>("1", [](ScreenFlowInit& s) { s._screenName = "First"; });
+    world.Run(0.1);
+    EXPECT_EQ(suppressed->_pInitialisationState(), InitialisationState::FINISHED);
+    EXPECT_FALSE(first->_pIsShowing());
+
+    ScreenFlowInit::ReenableAll(b);
+    EXPECT_FALSE(ScreenFlowInit::_pIsDisableAll());
+    auto* shows = MakeStep<ScreenFlowInit>("2", [](ScreenFlowInit& s) { s._screenName = "First"; });
+    world.Run(0.1);
+    EXPECT_EQ(shows->_pInitialisationState(), InitialisationState::FINISHED);
+    EXPECT_TRUE(first->_pIsShowing());
+}
+
+TEST_F(ScreenLoaderTest, WithoutAScreenManagerTheStepsReportItAndFinish) {
+    platform::Object::DestroyImmediate(facadeObject);
+    auto* flowInit = MakeStep<ScreenFlowInit>("Flow", [](ScreenFlowInit& s) { s._screenName = "First"; });
+    auto* loader = MakeStep<ScreenLoader>("Loader", [&](ScreenLoader& l) {
+        l.dontDestroyOnLoad = false;
+        l.screensToLoad = {ScreenLoaderInfo(MakeTemplate("One"))};
+    });
+    world.Run(0.1);
+    EXPECT_EQ(flowInit->_pInitialisationState(), InitialisationState::FINISHED);
+    EXPECT_EQ(loader->_pInitialisationState(), InitialisationState::FINISHED);
+    EXPECT_EQ(logCapture.Count("[ScreenFlowInit] Screen Facade not found!", LogType::Error), 1);
+    EXPECT_EQ(logCapture.Count("[ScreenLoader] Screen Facade not found!", LogType::Error), 1);
+}
+
+}  // namespace
