@@ -34,7 +34,7 @@ void BM_ToStringDoubleOneDecimal(benchmark::State& state) {
 }
 BENCHMARK(BM_ToStringDoubleOneDecimal);
 
-void BM_AppendDoubleShortest(benchmark::State& state) {
+void BM_AppendDoubleDefault(benchmark::State& state) {
     std::string out;
     out.reserve(64);
     double value = 0.1;
@@ -45,7 +45,21 @@ void BM_AppendDoubleShortest(benchmark::State& state) {
         value += 0.37;
     }
 }
-BENCHMARK(BM_AppendDoubleShortest);
+BENCHMARK(BM_AppendDoubleDefault);
+
+// A stored number.
+void BM_AppendRoundTrip(benchmark::State& state) {
+    std::string out;
+    out.reserve(64);
+    double value = 0.1;
+    for (auto _ : state) {
+        out.clear();
+        platform::text::AppendRoundTrip(out, value);
+        benchmark::DoNotOptimize(out.data());
+        value += 0.37;
+    }
+}
+BENCHMARK(BM_AppendRoundTrip);
 
 void BM_AppendDoubleF2Grouped(benchmark::State& state) {
     std::string out;
@@ -59,6 +73,38 @@ void BM_AppendDoubleF2Grouped(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AppendDoubleF2Grouped);
+
+// Doubles in the standard formats, each over a spread of values (ties included).
+void BM_AppendDoubleFormat(benchmark::State& state, const char* format) {
+    std::string out;
+    out.reserve(64);
+    double value = 0.125;
+    for (auto _ : state) {
+        out.clear();
+        platform::text::AppendNumber(out, value, format, Culture::Invariant());
+        benchmark::DoNotOptimize(out.data());
+        value = value * 1.37 + 0.5;
+        if (value > 1e15) value = 0.125;
+    }
+}
+BENCHMARK_CAPTURE(BM_AppendDoubleFormat, G, "G");
+BENCHMARK_CAPTURE(BM_AppendDoubleFormat, R, "R");
+BENCHMARK_CAPTURE(BM_AppendDoubleFormat, G17, "G17");
+BENCHMARK_CAPTURE(BM_AppendDoubleFormat, F2, "F2");
+BENCHMARK_CAPTURE(BM_AppendDoubleFormat, E3, "E3");
+
+void BM_AppendFloatDefault(benchmark::State& state) {
+    std::string out;
+    out.reserve(64);
+    float value = 0.1f;
+    for (auto _ : state) {
+        out.clear();
+        platform::text::AppendNumber(out, value, "", Culture::Invariant());
+        benchmark::DoNotOptimize(out.data());
+        value += 0.37f;
+    }
+}
+BENCHMARK(BM_AppendFloatDefault);
 
 void BM_AppendInt(benchmark::State& state) {
     std::string out;

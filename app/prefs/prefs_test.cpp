@@ -165,6 +165,8 @@ TEST_F(PrefsTest, DoublesReadBackBitForBit) {
     }
     PrefsUtils::SetDouble("D", 0.1 + 0.2);
     EXPECT_EQ(Prefs::GetString("D"), "0.30000000000000004");
+    PrefsUtils::SetDouble("D", 1.0 / 3);
+    EXPECT_EQ(Prefs::GetString("D"), "0.3333333333333333");
     PrefsUtils::SetDouble("D", std::nan(""));
     EXPECT_TRUE(std::isnan(PrefsUtils::GetDouble("D", 1.0)));
 }

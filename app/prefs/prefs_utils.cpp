@@ -1,6 +1,5 @@
 #include "app/prefs/prefs_utils.h"
 
-#include <cmath>
 #include <string>
 
 #include "platform/core/log.h"
@@ -51,10 +50,7 @@ double PrefsUtils::GetDouble(std::string_view key, double defaultValue) {
 }
 
 void PrefsUtils::SetDouble(std::string_view key, double value) {
-    // Round-trip text: 15 significant digits would not read back as the same double. The
-    // number text writes negative zero as "0", which would lose its sign.
-    const bool negativeZero = value == 0.0 && std::signbit(value);
-    Prefs::SetString(key, negativeZero ? std::string("-0") : platform::text::ToString(value, "R", Culture::Invariant()));
+    Prefs::SetString(key, platform::text::RoundTripText(value));
 }
 
 DateTime PrefsUtils::GetDateTime(std::string_view key, DateTime defaultValue) {

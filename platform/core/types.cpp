@@ -387,8 +387,8 @@ std::string NumberText(const TypeInfo& type, const void* p) {
         case ValueKind::UInt32: return text::ToString(Load<uint32_t>(p), {}, invariant);
         case ValueKind::Int64: return text::ToString(Load<int64_t>(p), {}, invariant);
         case ValueKind::UInt64: return text::ToString(Load<uint64_t>(p), {}, invariant);
-        case ValueKind::Float: return text::ToString(Load<float>(p), {}, invariant);
-        case ValueKind::Double: return text::ToString(Load<double>(p), {}, invariant);
+        case ValueKind::Float: return text::RoundTripText(Load<float>(p));
+        case ValueKind::Double: return text::RoundTripText(Load<double>(p));
         default: return {};
     }
 }

@@ -123,6 +123,8 @@ TEST_F(SceneTest, GetAndSetByNameConvert) {
         {"flag", Value(std::string("true")), true, Value("True")},
         {"flag", Value(1), false, {}},
         {"label", Value(0.1), true, Value("0.1")},
+        {"label", Value(0.1 + 0.2), true, Value("0.30000000000000004")},
+        {"label", Value(1.3000001f), true, Value("1.3000001")},
         {"label", Value(Mode::Running), true, Value("Running")},
         {"label", Value(true), true, Value("True")},
         {"mode", Value(std::string("Stopped")), true, Value("Stopped")},

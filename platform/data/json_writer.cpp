@@ -9,6 +9,7 @@
 #include <rapidjson/writer.h>
 
 #include "platform/core/log.h"
+#include "platform/text/number_format.h"
 
 namespace platform::data {
 namespace {
@@ -144,7 +145,12 @@ bool JsonWriter::Write(double value) {
         WriteNull();
         return false;
     }
-    return _impl->Value("Write", [value](auto& w) { w.Double(value); });
+    // The stored-number text; ".0" keeps an integral value a double when it is read back.
+    std::string text = text::RoundTripText(value);
+    if (text.find_first_of(".E") == std::string::npos) text += ".0";
+    return _impl->Value("Write", [&text](auto& w) {
+        w.RawValue(text.data(), text.size(), rapidjson::kNumberType);
+    });
 }
 
 bool JsonWriter::Write(bool value) {

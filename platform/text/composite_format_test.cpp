@@ -42,7 +42,8 @@ TEST(CompositeFormatTest, ArgumentKinds) {
               "True|x|str|view||False");
     EXPECT_EQ(Format(inv, "{0}|{1}|{2}|{3:X}", uint8_t{200}, INT64_MIN, UINT64_MAX, int16_t{-1}),
               "200|-9223372036854775808|18446744073709551615|FFFF");
-    EXPECT_EQ(Format(inv, "{0}|{1}|{2:0.#}", 1.3000001f, 0.1 + 0.2, 0.15), "1.3000001|0.30000000000000004|0.2");
+    EXPECT_EQ(Format(inv, "{0}|{1}|{2:0.#}|{3:R}", 1.3000001f, 0.1 + 0.2, 0.15, 0.1 + 0.2),
+              "1.3|0.3|0.2|0.30000000000000004");
     // Item formats reach a self-formatting value untouched, with the culture.
     const Culture de = Culture::Named("de-DE");
     EXPECT_EQ(Format(de, "{0:dd-MM-yy_HH.mm.ss} {1}", Stamp{1}, Stamp{2}), "stamp1[dd-MM-yy_HH.mm.ss|de-DE] stamp2[|de-DE]");

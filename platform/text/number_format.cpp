@@ -1,5 +1,6 @@
 #include "platform/text/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -10,11 +11,13 @@
 namespace platform::text {
 namespace {
 
+constexpr int kMaxDigits = 20;  // a 64-bit integer; doubles use at most 18
+
 // A number in the shape .NET formats from: significant decimal digits (no trailing zeros,
 // NUL-terminated), the position of the decimal point relative to them, and the sign.
 // value = 0.d1d2d3... * 10^scale
 struct Number {
-    char dig[40];
+    char dig[kMaxDigits + 1];
     int scale = 0;
     bool negative = false;
 };
@@ -29,52 +32,37 @@ void TrimTrailingZeros(Number& n, int count) {
     if (count == 0) n.scale = 0;
 }
 
-// Digits from std::to_chars' scientific form "d.ddde+XX".
-void ParseScientific(Number& n, const char* begin, const char* end) {
+// Digits from std::to_chars' scientific form "d.ddde+XX", at most maxDigits of them.
+void ParseScientific(Number& n, const char* begin, const char* end, int maxDigits) {
+    const char* e = end;
+    while (e > begin && e[-1] != 'e') --e;
+    const char* exponentEnd = end;
+    end = e > begin ? e - 1 : end;
     int count = 0;
-    const char* p = begin;
-    for (; p < end && *p != 'e'; ++p) {
+    for (const char* p = begin; p < end && count < maxDigits; ++p) {
         if (*p != '.') n.dig[count++] = *p;
     }
     int exponent = 0;
-    if (p < end) std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+    if (e > begin) std::from_chars(e + (*e == '+' ? 1 : 0), exponentEnd, exponent);
     n.scale = exponent + 1;
     TrimTrailingZeros(n, count);
 }
 
-// precision: significant digits, or -1 for the shortest text that reads back the same value.
-template <typename F>
-void FromFloatingPoint(Number& n, F value, int precision) {
-    n.negative = std::signbit(value);
-    const F magnitude = std::fabs(value);
-    if (magnitude == 0) {
-        n.dig[0] = '\0';
-        n.scale = 0;
-        n.negative = false;  // negative zero prints as zero
-        return;
-    }
-    char buffer[64];
-    const auto result = precision < 0
-                            ? std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific)
-                            : std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                            std::chars_format::scientific, precision - 1);
-    ParseScientific(n, buffer, result.ptr);
+void SetZero(Number& n) {
+    n.dig[0] = '\0';
+    n.scale = 0;
+    n.negative = false;  // negative zero prints as zero
 }
 
-void FromInteger(Number& n, uint64_t magnitude, bool negative) {
-    n.negative = negative;
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
-    const int count = static_cast<int>(result.ptr - buffer);
-    if (magnitude == 0) {
-        n.dig[0] = '\0';
-        n.scale = 0;
-        n.negative = false;
-        return;
-    }
-    std::memcpy(n.dig, buffer, static_cast<size_t>(count));
-    n.scale = count;
-    TrimTrailingZeros(n, count);
+// The shortest digits that read back as the same value.
+template <typename F>
+void FromShortest(Number& n, F value) {
+    n.negative = std::signbit(value);
+    const F magnitude = std::fabs(value);
+    if (magnitude == 0) return SetZero(n);
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+    ParseScientific(n, buffer, result.ptr, kMaxDigits);
 }
 
 // Keeps pos digits, rounding half away from zero on the decimal digits; a result of zero loses
@@ -102,22 +90,59 @@ void RoundNumber(Number& n, int pos) {
     dig[i] = '\0';
 }
 
-// The value's digits rounded to `precision` significant digits (15 for doubles, 7 for floats,
-// which arrive widened exactly to double). The shortest round-trip digits of a normal double are
-// exact enough to round from: no midpoint of the coarser grid can lie strictly between them and the
-// value, so both round alike unless the shortest digits are such a midpoint themselves.
-void FromFloatingPointRounded(Number& n, double value, int precision) {
-    if (std::fabs(value) < std::numeric_limits<double>::min()) {
-        FromFloatingPoint(n, value, precision);  // subnormal (or zero): the shortcut's bound fails
-        return;
+// The value's first `precision` significant digits, rounded half away from zero on its exact
+// binary value (floats arrive widened exactly).
+void FromFloatingPoint(Number& n, double value, int precision) {
+    n.negative = std::signbit(value);
+    const double magnitude = std::fabs(value);
+    if (magnitude == 0) return SetZero(n);
+    // Up to 15 digits the shortest digits of a normal double decide alike, being correctly
+    // rounded: a midpoint of the coarser grid strictly between them and the value would read
+    // back too and be shorter or closer. They fail only where they are that midpoint.
+    if (precision <= kDoublePrecision && magnitude >= std::numeric_limits<double>::min()) {
+        FromShortest(n, value);
+        const int count = static_cast<int>(std::strlen(n.dig));
+        if (count <= precision) return;
+        if (count > precision + 1 || n.dig[precision] != '5') return RoundNumber(n, precision);
     }
-    FromFloatingPoint(n, value, -1);
-    const int count = static_cast<int>(std::strlen(n.dig));
-    if (count <= precision) return;
-    if (count == precision + 1 && n.dig[precision] == '5')
-        FromFloatingPoint(n, value, precision);
-    else
-        RoundNumber(n, precision);
+    // std::to_chars rounds to nearest with ties to even, so it is asked for a few guard digits
+    // more: unless they come out as a 5 and zeros, the value lies on the same side of the
+    // midpoint as they do. Where they do, the exact expansion (a double has at most 767
+    // significant digits) tells whether it is an exact half.
+    constexpr int kGuardDigits = 8;
+    constexpr int kExactDigits = 767;
+    char buffer[kExactDigits + 16];
+    const auto format = std::chars_format::scientific;
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, format, precision + kGuardDigits).ptr;
+    const char* guard = buffer + precision + 1;  // the digit after the cut; buffer is "d.ddd...e+XX"
+    if (guard[0] == '5' && std::all_of(guard + 1, guard + 1 + kGuardDigits, [](char c) { return c == '0'; }))
+        end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, format, kExactDigits - 1).ptr;
+    ParseScientific(n, buffer, end, precision + 1);
+    RoundNumber(n, precision);
+}
+
+void FromInteger(Number& n, uint64_t magnitude, bool negative) {
+    if (magnitude == 0) return SetZero(n);
+    n.negative = negative;
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
+    const int count = static_cast<int>(result.ptr - buffer);
+    std::memcpy(n.dig, buffer, static_cast<size_t>(count));
+    n.scale = count;
+    TrimTrailingZeros(n, count);
+}
+
+// Whether the digits read back as `value` in its own type.
+template <typename F>
+bool ReadsBack(const Number& n, F value) {
+    char buffer[64] = "0.";
+    char* p = buffer + 2;
+    for (const char* d = n.dig; *d != '\0'; ++d) *p++ = *d;
+    *p++ = 'e';
+    p = std::to_chars(p, buffer + sizeof buffer, n.scale).ptr;
+    F parsed{};
+    std::from_chars(buffer, p, parsed);
+    return parsed == std::fabs(value);
 }
 
 // Whether a group separator follows a digit that has `remaining` integer digits to its right.
@@ -622,16 +647,21 @@ void AppendFloatingPoint(std::string& out, F value, std::string_view format, con
     char letter = 0;
     int precision = -1;
     if (!ParseStandardFormat(format, letter, precision)) {
-        FromFloatingPointRounded(n, static_cast<double>(value), precisionDigits);
+        FromFloatingPoint(n, static_cast<double>(value), precisionDigits);
         AppendCustom(out, n, format, info);
         return;
     }
-    const bool shortest = letter == 'R' || letter == 'r' || ((letter == 'G' || letter == 'g') && precision <= 0);
-    if (shortest) {
-        FromFloatingPoint(n, value, -1);
+    // Precisions beyond the type's own digits come from the round-trip digit count.
+    const int roundTripDigits = precisionDigits == kDoublePrecision ? 17 : 9;
+    if (letter == 'R' || letter == 'r') {
+        FromFloatingPoint(n, static_cast<double>(value), precisionDigits);
+        int digits = precisionDigits;
+        if (!ReadsBack(n, value)) {
+            digits = roundTripDigits;
+            FromFloatingPoint(n, static_cast<double>(value), digits);
+        }
         if (n.negative) out += info.negativeSign;
-        const int digits = static_cast<int>(std::strlen(n.dig));
-        AppendGeneral(out, n, std::max(digits, precisionDigits), info, letter == 'g' || letter == 'r' ? 'e' : 'E');
+        AppendGeneral(out, n, digits, info, letter == 'r' ? 'e' : 'E');
         return;
     }
     if (precision > kMaxPrecision) {
@@ -639,20 +669,48 @@ void AppendFloatingPoint(std::string& out, F value, std::string_view format, con
         AppendFloatingPoint(out, value, {}, culture, precisionDigits);
         return;
     }
-    // Precisions beyond the type's own digits come from the round-trip digit count.
-    const int roundTripDigits = precisionDigits == kDoublePrecision ? 17 : 9;
-    if (((letter == 'E' || letter == 'e') && precision >= precisionDigits) ||
-        ((letter == 'G' || letter == 'g') && precision > precisionDigits))
-        FromFloatingPoint(n, value, roundTripDigits);
-    else
-        FromFloatingPointRounded(n, static_cast<double>(value), precisionDigits);
+    if ((letter == 'G' || letter == 'g') && precision <= 0) precision = precisionDigits;
+    const bool wide = ((letter == 'E' || letter == 'e') && precision >= precisionDigits) ||
+                      ((letter == 'G' || letter == 'g') && precision > precisionDigits);
+    FromFloatingPoint(n, static_cast<double>(value), wide ? roundTripDigits : precisionDigits);
     if (!AppendStandard(out, n, letter, precision, info)) {
         LogBadFormat(format);
         AppendFloatingPoint(out, value, {}, culture, precisionDigits);
     }
 }
 
+template <typename F>
+void AppendShortest(std::string& out, F value, int precisionDigits) {
+    const NumberFormatInfo& info = Culture::Invariant().number;
+    if (!std::isfinite(value)) return AppendSpecial(out, static_cast<double>(value), info);
+    if (value == 0 && std::signbit(value)) {
+        out += "-0";
+        return;
+    }
+    Number n;
+    FromShortest(n, value);
+    if (n.negative) out += info.negativeSign;
+    const int digits = static_cast<int>(std::strlen(n.dig));
+    AppendGeneral(out, n, std::max(digits, precisionDigits), info, 'E');
+}
+
 }  // namespace
+
+void AppendRoundTrip(std::string& out, double value) { AppendShortest(out, value, kDoublePrecision); }
+
+void AppendRoundTrip(std::string& out, float value) { AppendShortest(out, value, kSinglePrecision); }
+
+std::string RoundTripText(double value) {
+    std::string out;
+    AppendRoundTrip(out, value);
+    return out;
+}
+
+std::string RoundTripText(float value) {
+    std::string out;
+    AppendRoundTrip(out, value);
+    return out;
+}
 
 void AppendNumber(std::string& out, double value, std::string_view format, const Culture& culture) {
     AppendFloatingPoint(out, value, format, culture, kDoublePrecision);

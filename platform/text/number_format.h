@@ -17,13 +17,14 @@ concept NumericInteger = std::integral<T> && !std::same_as<T, bool> && !std::sam
 
 // .NET-compatible number formatting. Standard formats: "G"/"Gn", "R", "Fn", "Nn", "Dn" (integers),
 // "Xn"/"xn" (integers), "En"/"en", "Pn", "Cn"; anything else is a custom format ("0.#", "#,##0.00",
-// "0.0;(0.0);zero", "0%", quoted literals, \ escapes). Doubles in the other formats are first
-// rounded to 15 significant digits (floats to 7; 17 and 9 where "Gn" or "En" asks for more), then
-// half away from zero at the requested digit; a value that rounds to zero, and negative zero,
-// print without a sign.
-// The default format ("", "G", "R") gives the shortest text that reads back the same value.
+// "0.0;(0.0);zero", "0%", quoted literals, \ escapes). The default format ("", "G") is "G15" for
+// doubles and "G7" for floats; "R" is that text where it reads back as the same value, else
+// "G17" ("G9"). Every cut of digits rounds half away from zero on the exact binary value: first
+// to 15 significant digits (floats 7; 17 and 9 where "Gn" or "En" asks for more), then at the
+// requested digit. A value that rounds to zero, and negative zero, print without a sign.
 // Where .NET throws (an unknown letter, "D" or "X" on a floating-point value, "R" on an integer)
 // and for precisions above 999, the error is logged and the value written in the default format.
+// None of these is meant to be read back: stored numbers use AppendRoundTrip.
 void AppendNumber(std::string& out, double value, std::string_view format = {},
                   const Culture& culture = Culture::Current());
 void AppendNumber(std::string& out, float value, std::string_view format = {},
@@ -52,6 +53,14 @@ std::string ToString(T value, std::string_view format = {}, const Culture& cultu
     AppendNumber(out, value, format, culture);
     return out;
 }
+
+// The shortest text that reads back as the same value, culture-free, for numbers that are stored
+// and read again (preferences, JSON, saved values): "0.1", "0.30000000000000004", "1E+15",
+// "5E-324", and "-0" for negative zero.
+void AppendRoundTrip(std::string& out, double value);
+void AppendRoundTrip(std::string& out, float value);
+std::string RoundTripText(double value);
+std::string RoundTripText(float value);
 
 // "True" / "False", as .NET writes bools.
 std::string ToString(bool value);

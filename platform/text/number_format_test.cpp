@@ -2,20 +2,91 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/core/event.h"
 #include "platform/core/log.h"
+#include "platform/text/number_parse.h"
 
 namespace platform::text {
 namespace {
 
 // Expected texts in the tables below were produced once by a .NET runtime (Mono 6.8, which rounds
 // as .NET Framework does) and are kept here as data.
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        fields.push_back(line.substr(start, tab - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+// "R" from the runtime's own "G15" and "G17" ("G7" and "G9") texts of the value.
+std::string RuleOfR(const std::vector<std::string>& fields, const std::vector<std::string>& header, bool isFloat,
+                    const Culture& culture) {
+    auto column = [&](const char* format) {
+        return fields[std::find(header.begin(), header.end(), format) - header.begin()];
+    };
+    const uint64_t bits = std::stoull(fields[2], nullptr, 16);
+    const std::string shortText = column(isFloat ? "G7" : "G15");
+    const NumberStyles styles = NumberStyles::Float;
+    double d = 0;
+    float f = 0;
+    const bool readsBack = isFloat
+                               ? TryParseFloat(shortText, f, styles, culture) && std::bit_cast<uint32_t>(f) == bits
+                               : TryParseDouble(shortText, d, styles, culture) && std::bit_cast<uint64_t>(d) == bits;
+    return readsBack ? shortText : column(isFloat ? "G9" : "G17");
+}
+
+// testdata/number_texts.tsv holds the texts a .NET runtime (Mono 6.8) writes for a few hundred
+// seeded random doubles and floats, many of them exact halfway cases, in the invariant and the
+// German culture; testdata/number_texts.cs made it.
+TEST(NumberFormatTest, TextsMatchTheDotNetRuntime) {
+    const char* root = std::getenv("STATION_SOURCE_DIR");
+    std::ifstream file(std::string(root && *root ? root : ".") + "/platform/text/testdata/number_texts.tsv");
+    ASSERT_TRUE(file) << "test data not found";
+    std::string line;
+    std::getline(file, line);
+    const std::vector<std::string> header = SplitTabs(line);
+    const Culture german = Culture::Named("de-DE");
+    std::map<std::string, int> mismatches;
+    int compared = 0;
+    while (std::getline(file, line)) {
+        const std::vector<std::string> fields = SplitTabs(line);
+        ASSERT_EQ(fields.size(), header.size()) << line;
+        const bool isFloat = fields[0] == "f";
+        const Culture& culture = fields[1] == "-" ? Culture::Invariant() : german;
+        const uint64_t bits = std::stoull(fields[2], nullptr, 16);
+        for (size_t i = 3; i < fields.size(); ++i) {
+            const std::string& format = header[i];
+            const std::string text = isFloat
+                                         ? ToString(std::bit_cast<float>(static_cast<uint32_t>(bits)), format, culture)
+                                         : ToString(std::bit_cast<double>(bits), format, culture);
+            ++compared;
+            if (text == fields[i]) continue;
+            // Mono's "R" asks Mono's own parser whether 15 (float: 7) digits read back, and that
+            // parser misreads about one text in a thousand; here a correct parser decides.
+            if (format == "R" && text == RuleOfR(fields, header, isFloat, culture)) continue;
+            if (mismatches[fields[0] + " \"" + format + '"']++ < 3)
+                ADD_FAILURE() << fields[0] << ' ' << fields[2] << ' ' << fields[1] << " \"" << format << "\": got "
+                              << text << ", expected " << fields[i];
+        }
+    }
+    EXPECT_GT(compared, 5000);
+    for (const auto& [format, count] : mismatches) ADD_FAILURE() << format << ": " << count << " texts differ";
+}
 
 struct DoubleCase {
     double value;
@@ -191,10 +262,10 @@ TEST(NumberFormatTest, FloatFormatsRoundFromSevenDigits) {
             << "value " << ToString(c.value, "R", Culture::Invariant()) << " format \"" << c.format << '"';
 }
 
-// The default format (and "G", "R") gives the shortest text that reads back the same value,
-// switching to scientific notation beyond 15 (double) or 7 (float) integer digits and below 1E-4.
-TEST(NumberFormatTest, DefaultFormatIsShortestRoundTrip) {
-    const Culture& inv = Culture::Invariant();
+// Stored numbers: the shortest text that reads back, in the layout the default format has,
+// culture-free.
+TEST(NumberFormatTest, RoundTripTextIsShortest) {
+    Culture::SetCurrent(Culture::Named("de-DE"));
     const struct {
         double value;
         const char* expected;
@@ -210,31 +281,39 @@ TEST(NumberFormatTest, DefaultFormatIsShortestRoundTrip) {
         {0.00001, "1E-05"},
         {1.7976931348623157e308, "1.7976931348623157E+308"},
         {4.9406564584124654e-324, "5E-324"},
-        {-0.0, "0"},
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {std::numeric_limits<double>::infinity(), "Infinity"},
     };
-    for (const auto& c : doubles) {
-        EXPECT_EQ(ToString(c.value, "", inv), c.expected);
-        EXPECT_EQ(ToString(c.value, "G", inv), c.expected);
-        EXPECT_EQ(ToString(c.value, "R", inv), c.expected);
-    }
-    EXPECT_EQ(ToString(1e-5, "g", inv), "1e-05");
-
+    for (const auto& c : doubles) EXPECT_EQ(RoundTripText(c.value), c.expected);
     const struct {
         float value;
         const char* expected;
     } floats[] = {
-        {1.3000001f, "1.3000001"},
-        {6.2831855f, "6.2831855"},
-        {0.1f, "0.1"},
-        {1.0f / 3, "0.33333334"},
-        {16777216.0f, "16777216"},
-        {1e7f, "1E+07"},
-        {3.4028235e38f, "3.4028235E+38"},
-        {-0.0f, "0"},
+        {1.3000001f, "1.3000001"}, {6.2831855f, "6.2831855"}, {0.1f, "0.1"},       {1.0f / 3, "0.33333334"},
+        {16777216.0f, "16777216"}, {1e7f, "1E+07"},          {3.4028235e38f, "3.4028235E+38"}, {-0.0f, "-0"},
     };
-    for (const auto& c : floats) {
-        EXPECT_EQ(ToString(c.value, "", inv), c.expected);
-        EXPECT_EQ(ToString(c.value, "R", inv), c.expected);
+    for (const auto& c : floats) EXPECT_EQ(RoundTripText(c.value), c.expected);
+    Culture::ResetCurrent();
+}
+
+TEST(NumberFormatTest, RoundTripTextReadsBack) {
+    std::mt19937_64 random(14);
+    for (int i = 0; i < 20000; ++i) {
+        const uint64_t bits = random();
+        const double d = std::bit_cast<double>(bits);
+        const float f = std::bit_cast<float>(static_cast<uint32_t>(bits));
+        const Culture& inv = Culture::Invariant();
+        double parsedDouble = 0;
+        float parsedFloat = 0;
+        const bool doubleBack = !std::isfinite(d) ||
+                                (TryParseDouble(RoundTripText(d), parsedDouble, NumberStyles::Float, inv) &&
+                                 std::bit_cast<uint64_t>(parsedDouble) == bits);
+        const bool floatBack = !std::isfinite(f) ||
+                               (TryParseFloat(RoundTripText(f), parsedFloat, NumberStyles::Float, inv) &&
+                                std::bit_cast<uint32_t>(parsedFloat) == static_cast<uint32_t>(bits));
+        ASSERT_TRUE(doubleBack) << RoundTripText(d);
+        ASSERT_TRUE(floatBack) << RoundTripText(f);
     }
 }
 

@@ -262,7 +262,7 @@ TEST(NumberParseTest, FormattedTextsReadBack) {
     }
     for (float v : {0.1f, 1.3000001f, 6.2831855f, -3.4028235e38f, 1e-45f}) {
         float back = 0;
-        ASSERT_TRUE(TryParseFloat(ToString(v), back, kFloatThousands, inv));
+        ASSERT_TRUE(TryParseFloat(ToString(v, "R", inv), back, kFloatThousands, inv));
         EXPECT_EQ(back, v);
     }
     for (int64_t v : {INT64_MIN, int64_t{-1}, int64_t{0}, INT64_MAX}) {
