@@ -1,5 +1,6 @@
 #include "app/prefs/prefs_utils.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/core/log.h"
