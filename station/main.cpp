@@ -2,6 +2,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -10,6 +11,9 @@
 #include "app/lifecycle/app_open_close_events.h"
 #include "app/lifecycle/static_frame_messages.h"
 #include "foundation/foundation.h"
+#include "foundation/core/global_defines.h"
+#include "game/core/play_report.h"
+#include "game/game_types.h"
 #include "online/internet_time.h"
 #include "online/online_types.h"
 #include "presentation/presentation_types.h"
@@ -35,6 +39,7 @@ struct Options {
     std::string dataDir;
     std::string contentDir = "content";
     std::string timeServer;
+    bool autoPlay = false;
 };
 
 constexpr std::string_view kUsage =
@@ -45,6 +50,7 @@ constexpr std::string_view kUsage =
     "  --content DIR     the content folder (default: ./content)\n"
     "  --time-server URL an http(s) address whose answers' date header gives the time\n"
     "                    (default: the content's setting, shipped empty: the device's clock)\n"
+    "  --auto-play       play by itself: buy the cheapest affordable area every second\n"
     "  --help            show this text\n";
 
 bool ParseSeconds(std::string_view text, double& seconds) {
@@ -67,6 +73,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage.data(), stdout);
             return 1;
+        } else if (arg == "--auto-play") {
+            options.autoPlay = true;
         } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--seconds") {
@@ -106,8 +114,18 @@ int ParseOptions(int argc, char** argv, Options& options) {
 
 void Print(const std::string& line) { std::fputs((line + "\n").c_str(), stdout); }
 
+// What a run reports and the player that plays it by itself.
+struct Session {
+    PlayReport report;
+    std::optional<AutoPlayer> autoPlayer;
+    void AfterFrame() {
+        report.Update();
+        if (autoPlayer) autoPlayer->Update();
+    }
+};
+
 // Simulates `seconds` of play at 60 frames a second as fast as the machine allows.
-void RunHeadless(double seconds) {
+void RunHeadless(double seconds, Session& session) {
     using namespace platform;
     auto clock = std::make_shared<ManualClock>();
     Time::SetClock(clock);
@@ -118,6 +136,7 @@ void RunHeadless(double seconds) {
     for (; frame < frames && !g_quitSignal && !Runtime::QuitHasRun(); ++frame) {
         clock->Advance(step);
         Runtime::Tick();
+        session.AfterFrame();
     }
     Runtime::NotifyQuit();
     clock->Advance(step);
@@ -129,16 +148,18 @@ void RunHeadless(double seconds) {
     Print("simulated seconds: " + text::ToString(static_cast<double>(frame) * step, "0.##"));
     Print("frames per second: " + text::ToString(fps, "0"));
     Print("simulation speed: " + text::ToString(speed, "0.#") + "x real time");
+    for (const auto& [name, value] : session.report.Lines()) Print(name + ": " + value);
 }
 
 // Runs in real time until the window closes or the process is asked to quit.
-void RunRealTime() {
+void RunRealTime(Session& session) {
     using namespace platform;
     Time::SetClock(std::make_shared<RealClock>());
     while (!Runtime::QuitHasRun()) {
         if (g_quitSignal) Runtime::NotifyQuit();
         const auto frameStart = std::chrono::steady_clock::now();
         Runtime::Tick();
+        session.AfterFrame();
         const int rate = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
         std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1000000 / rate));
     }
@@ -162,18 +183,25 @@ int main(int argc, char** argv) {
     VexloEngine::RegisterOnlineTypes();
     VexloEngine::RegisterPresentationTypes();
     if (!options.timeServer.empty()) VexloEngine::InternetTime::SetTimeServer(options.timeServer);
+    RegisterGameTypes();
     Prefs::Open(Application::PersistentDataPath());
     VexloEngine::StaticFrameMessages::Init();
     // Every close, a pause or the quit path, saves, as it does on the phone.
     VexloEngine::AppOpenCloseEvents::_pOnAppClose().Add([] { VexloEngine::SaveDataFacade::Save(); });
     Scenes::ActiveScene();
+    if (!Scenes::LoadScene(GameDefines::GlobalDefines::NAME_SCENE_GAME)) {
+        std::fputs("station: the game scene could not be loaded\n", stderr);
+        return 1;
+    }
 
+    Session session;
+    if (options.autoPlay) session.autoPlayer.emplace();
     if (options.headless && options.seconds >= 0.0) {
-        RunHeadless(options.seconds);
+        RunHeadless(options.seconds, session);
     } else {
         if (!options.headless)
             Print("station: no window backend is available yet; running headless in real time (Ctrl+C quits)");
-        RunRealTime();
+        RunRealTime(session);
     }
     // Quitting saves: the quit path has run inside the loop; objects are destroyed next (some
     // write preferences as they go), then the store is written and closed.

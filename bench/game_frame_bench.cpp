@@ -1,0 +1,43 @@
+#include <benchmark/benchmark.h>
+
+#include "app/app_types.h"
+#include "foundation/core/global_defines.h"
+#include "game/areas/area_base.h"
+#include "game/core/game_controller.h"
+#include "game/game_types.h"
+#include "game/money/currency_controller.h"
+#include "platform/core/scene.h"
+#include "platform/testing/world.h"
+
+namespace {
+
+// Every area bought up to its last level.
+void BuyEverything(GameController& controller, CurrencyController& currency) {
+    currency.AddMoney(1e12);
+    for (AreaBase* area : controller.BuyableAreas()) {
+        if (area->_pLevel() < 0) area->OnAreaButtonPressed();
+        while (area->Upgrade()) {
+        }
+    }
+}
+
+// One frame of the authored station with every area bought.
+void BM_GameFrameFullStation(benchmark::State& state) {
+    platform::testing::World world;
+    VexloEngine::RegisterAppTypes();
+    RegisterGameTypes();
+    platform::Scenes::LoadScene(GameDefines::GlobalDefines::NAME_SCENE_GAME);
+    world.Run(0.5);
+    GameController* controller = GameController::_pInstance();
+    CurrencyController* currency = CurrencyController::_pInstance();
+    if (!controller || !currency) {
+        state.SkipWithError("the game scene did not start");
+        return;
+    }
+    BuyEverything(*controller, *currency);
+    world.Run(1.0);
+    for (auto _ : state) world.Tick();
+}
+BENCHMARK(BM_GameFrameFullStation);
+
+}  // namespace

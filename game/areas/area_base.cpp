@@ -1,0 +1,136 @@
+#include "game/areas/area_base.h"
+
+#include <algorithm>
+
+#include "app/haptics/haptic_manager.h"
+#include "app/statics_reset.h"
+#include "game/core/game_controller.h"
+#include "game/money/currency_controller.h"
+#include "game/services/object_pool_project.h"
+#include "game/services/project_analytics_facade.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/types.h"
+
+using platform::Vector3;
+
+void AreaBase::_pLevel(int level) {
+    if (level == _level) return;
+    _level = level;
+    if (_onLevelChanged.HasSubscribers()) _onLevelChanged.Raise();
+    _onLevelChangedForAnyArea.Raise();
+}
+
+bool AreaBase::_pIsAtMaxLevel() const {
+    GameController* controller = GameController::_pInstance();
+    return controller && controller->IsAreaAtMaxLevel(const_cast<AreaBase*>(this));
+}
+
+bool AreaBase::IsWaitNodeFree(int nodeIndex) const {
+    return std::find(_usedWaitNodes.begin(), _usedWaitNodes.end(), nodeIndex) == _usedWaitNodes.end();
+}
+
+void AreaBase::AddUsedWaitNode(int nodeIndex) {
+    if (IsWaitNodeFree(nodeIndex)) _usedWaitNodes.push_back(nodeIndex);
+}
+
+void AreaBase::FreeUsedWaitNode(int nodeIndex) { std::erase(_usedWaitNodes, nodeIndex); }
+
+int AreaBase::GetNearestFreeWaitNodeIndex(Vector3 position, int startIndex) const {
+    int nearest = -1;
+    float nearestDistance = 0.0f;
+    const int last = std::min(_nodeIndexFrontOfQueue, static_cast<int>(_nodes.size()) - 1);
+    for (int i = std::max(startIndex, 0); i <= last; ++i) {
+        if (!IsWaitNodeFree(i)) continue;
+        const float distance = (NodePosition(i) - position).SqrMagnitude();
+        if (nearest < 0 || distance < nearestDistance) {
+            nearest = i;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+Vector3 AreaBase::NodePosition(int nodeIndex) const {
+    if (nodeIndex < 0 || nodeIndex >= static_cast<int>(_nodes.size()) || !_nodes[nodeIndex])
+        return GetTransform()->Position();
+    return _nodes[nodeIndex]->Position();
+}
+
+void AreaBase::SetUpgradeCost(double costAmount, double upgradeAmount) {
+    _cost = costAmount;
+    _upgradeCost = upgradeAmount;
+}
+
+void AreaBase::ShowPfxEarn() {
+    if (!_earnPfxPosition) return;
+    platform::SceneObject* effect = ObjectPoolProject::GetObjectFromPool(ePooledObjects::PFX_EARN);
+    if (!effect) return;
+    effect->GetTransform()->SetPosition(_earnPfxPosition->Position());
+}
+
+void AreaBase::PlayLevelUpPfx() {
+    if (_levelUpPfx) _levelUpPfx->Play();
+}
+
+void AreaBase::OnAreaButtonPressed() {
+    if (!GameController::_pInstance() || !CurrencyController::_pInstance() || !_isAvailable) return;
+    if (_level == -1) {
+        if (Upgrade()) {
+            Unlock();
+            _onAreaPurchased.Raise();
+        }
+        return;
+    }
+    Upgrade();
+}
+
+bool AreaBase::Upgrade() {
+    GameController* controller = GameController::_pInstance();
+    CurrencyController* currency = CurrencyController::_pInstance();
+    if (!controller || !currency || _cost < 0.0 || _cost > currency->_pMoney()) return false;
+    currency->DeductMoney(_cost);
+    SetUpgradeCost(controller->GetAreaUpgradeCost(this, _level + 2), controller->GetAreaUpgradeCost(this, _level + 3));
+    _pLevel(_level + 1);
+    controller->SaveAreaData(this);
+    VexloEngine::HapticManager::DoHaptic(VexloEngine::eHapticType::SUCCESS);
+    ProjectAnalyticsFacade::OnAreaUpgrade(this);
+    PlayLevelUpPfx();
+    return true;
+}
+
+void AreaBase::CollectNodes(platform::Transform* node) {
+    if (!node->GetSceneObject()->ActiveSelf()) return;
+    _nodes.emplace_back(node);
+    for (platform::Transform* child : node->Children()) CollectNodes(child);
+}
+
+void AreaBase::Awake() {
+    VexloEngine::InstallResetHookOnce(_resetHookInstalled, &ResetStatics);
+    if (_nodeRoot) {
+        _nodes.emplace_back(_nodeRoot.Get());
+        for (platform::Transform* child : _nodeRoot->Children()) CollectNodes(child);
+    }
+    _isLastWaitNodeFree = true;
+    _areaPurchased = platform::ScopedSubscription(_onAreaPurchased, [this] {
+        if (GameController* controller = GameController::_pInstance()) _isAvailable = controller->IsAreaAvailable(this);
+    });
+}
+
+void AreaBase::OnDestroy() { _areaPurchased.Reset(); }
+
+void AreaBase::ResetStatics() {
+    _onLevelChangedForAnyArea.Clear();
+    _onAreaPurchased.Clear();
+}
+
+void AreaBase::RegisterType() {
+    platform::Types::Enum<EType>("AreaBase+EType");
+    platform::Types::Class<AreaBase, platform::Behaviour>("AreaBase")
+        .Field("_type", &AreaBase::_type)
+        .Field("_isCameraZoom", &AreaBase::_isCameraZoom)
+        .Field("_isLimitedTaps", &AreaBase::_isLimitedTaps)
+        .Field("_nodeRoot", &AreaBase::_nodeRoot)
+        .Field("_cameraPosition", &AreaBase::_cameraPosition)
+        .Field("_earnPfxPosition", &AreaBase::_earnPfxPosition)
+        .Field("_levelUpPfx", &AreaBase::_levelUpPfx);
+}

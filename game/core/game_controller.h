@@ -1,0 +1,143 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/startup/initialisation_object.h"
+#include "app/startup/initialisation_state.h"
+#include "game/areas/area_base.h"
+#include "game/core/game_data.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/math/vector3.h"
+
+class AreaTicketWindow;
+class AreaTicketMachine;
+class AreaLine;
+class AreaEntrance;
+class AreaExit;
+class AreaPlatform;
+class AreaTrain;
+class AreaStationCapacity;
+
+// The station's single controller. Its start-up step finds the areas, orders the windows,
+// machines and lines by distance from the entrance (the order is each one's area index: its row
+// of tuning data and its stored key), restores the stored levels and money, and prices every
+// area. Afterwards it answers the citizens', taps' and panels' questions and stores levels.
+class GameController : public platform::Behaviour, public VexloEngine::InitialisationProxy::ITarget {
+public:
+    static constexpr std::string_view DEBUG_LOG_PREFIX = "[GameController] ";
+
+    // Settings (scene data).
+    platform::Ref<GameData> _gameData;
+    platform::Ref<platform::Transform> _ticketLineDecisionPoint;
+
+    static GameController* _pInstance() { return _instance.Get(); }
+    static bool _pExists() { return static_cast<bool>(_instance); }
+
+    GameData* _pGameData() const { return _gameData.Get(); }
+    platform::Transform* _pTicketLineDecisionPoint() const { return _ticketLineDecisionPoint.Get(); }
+    AreaEntrance* _pAreaEntrance() const { return _areaEntrance.Get(); }
+    AreaStationCapacity* _pAreaStationCapacity() const { return _areaStationCapacity.Get(); }
+    AreaExit* _pAreaExit() const { return _areaExit.Get(); }
+    AreaPlatform* _pAreaPlatform() const { return _areaPlatform.Get(); }
+    AreaTrain* _pAreaTrain() const { return _areaTrain.Get(); }
+    const std::vector<platform::Ref<AreaTicketWindow>>& _pAreaTicketWindows() const { return _areaTicketWindows; }
+    const std::vector<platform::Ref<AreaTicketMachine>>& _pAreaTicketMachines() const { return _areaTicketMachines; }
+    const std::vector<platform::Ref<AreaLine>>& _pAreaLines() const { return _areaLines; }
+    int _pTrainLevel() const { return _trainLevel; }
+    void _pTrainLevel(int level) { _trainLevel = level; }
+    int _pCurrentStationCapacity() const;
+    bool _pIsInitialised() const { return _isInitialised; }
+
+    // Every area the player can buy or upgrade: windows, machines, lines, the entrance and the
+    // station capacity, in that order.
+    std::vector<AreaBase*> BuyableAreas() const;
+
+    int GetAreaIndex(AreaBase* area) const;
+    // The level loaded at start-up (windows, machines, lines); start-up only.
+    int GetAreaLevel(AreaBase* area) const;
+    double GetAreaUpgradeCost(AreaBase* area, int upgradeLevel) const;
+    float GetJobTimeForArea(AreaBase* area, bool isNextLevel) const;
+    double GetJobEarningsForArea(AreaBase* area, bool isNextLevel) const;
+    bool IsAreaAtMaxLevel(AreaBase* area) const;
+    bool AreAllUnlockedAreasOfTypeAtMaxLevel(AreaBase::EType type) const;
+    bool IsAreaAvailable(AreaBase* area) const;
+    bool IsSpaceOnPlatform() const;
+    AreaBase* GetAreaTicketWindowOrMachine() const;
+    AreaBase* GetLineAreaWithShortestQueue() const;
+    void IncreaseAreaTaps(AreaBase* area);
+    // Uses up one stored tap when there is one.
+    bool HasTapsForArea(AreaBase* area);
+    int NumCitizensInArea(AreaBase* area) const { return area ? area->_pCitizensInArea() : 0; }
+    void SaveAreaData(AreaBase* area) const;
+    void SaveTrainLevel() const;
+    void ResetGame();
+
+    // The entrance level's seconds between two citizens.
+    float GetSpawnInterval() const;
+    float GetMaxTicketsThatCanBeSoldPerSecond() const;
+    double GetAverageTicketPrice() const;
+    float GetMaxCustomersThatCanGoThroughBarriersPerSecond() const;
+    double GetAverageBarrierPrice() const;
+    AreaBase* GetNextCheapestTicketAreaToUpgrade() const;
+    AreaBase* GetNextCheapestLineToUpgrade() const;
+
+    platform::Vector3 GetFtueWindowButtonPosition() const;
+    platform::Vector3 GetFtueGateButtonPosition() const;
+    platform::Vector3 GetFtueWindowAreaPosition() const;
+    platform::Vector3 GetFtueEntranceAreaPosition() const;
+
+    VexloEngine::InitialisationState _pInitialisationState() const override { return _initState; }
+    void _pInitialisationState(VexloEngine::InitialisationState state) override { _initState = state; }
+    void OnStartInitialising() override;
+    VexloEngine::InitialisationState OnUpdateInitialising() override { return _initState; }
+
+    void Initialise();
+    void LoadData();
+
+    static void RegisterType();
+
+protected:
+    void OnDestroy() override;
+
+private:
+    using LevelList = std::vector<std::pair<int, int>>;
+
+    // The open areas among windows then machines (or lines) with at most `bound` - 1 used nodes.
+    template <typename Area>
+    static AreaBase* ShortestQueue(const std::vector<platform::Ref<Area>>& areas, int& bound);
+    template <typename Area>
+    static void LoadKind(const std::vector<platform::Ref<Area>>& areas, const std::vector<AreaUpgrade>& table,
+                         const std::string& keyPrefix, LevelList& levels);
+    static int LoadClampedLevel(const std::string& key, int levelCount);
+    void PriceArea(AreaBase* area, int level);
+    const std::vector<AreaUpgrade>* TableOf(AreaBase* area) const;
+    const AreaUpgradeData* LevelData(AreaBase* area, bool isNextLevel) const;
+    static void ResetStatics();
+
+    inline static platform::Ref<GameController> _instance;
+    inline static bool _resetHookInstalled = false;
+
+    platform::Ref<AreaEntrance> _areaEntrance;
+    platform::Ref<AreaStationCapacity> _areaStationCapacity;
+    platform::Ref<AreaExit> _areaExit;
+    platform::Ref<AreaPlatform> _areaPlatform;
+    platform::Ref<AreaTrain> _areaTrain;
+    std::vector<platform::Ref<AreaTicketWindow>> _areaTicketWindows;
+    std::vector<platform::Ref<AreaTicketMachine>> _areaTicketMachines;
+    std::vector<platform::Ref<AreaLine>> _areaLines;
+    // The areas registered at start-up and their stored taps.
+    struct TapEntry {
+        platform::Ref<AreaBase> area;
+        int taps = 0;
+    };
+    std::vector<TapEntry> _areaTaps;
+    LevelList _unlockedTicketLineAreas;
+    LevelList _unlockedTicketWindowAreas;
+    LevelList _unlockedTicketMachineAreas;
+    int _trainLevel = 0;
+    bool _isInitialised = false;
+    VexloEngine::InitialisationState _initState = VexloEngine::InitialisationState::WAITING_TO_START;
+};

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/startup/initialisation_facade.h"
+#include "foundation/core/global_defines.h"
+#include "game/game_test_support.h"
+#include "game/services/object_pool_project.h"
+#include "platform/core/application.h"
+#include "platform/core/runtime.h"
+#include "platform/core/scene.h"
+
+using platform::Runtime;
+using platform::SceneObject;
+
+namespace {
+
+// The authored station, loaded as the program loads it.
+class GameSceneTest : public ::testing::Test {
+protected:
+    GameSceneTest() {
+        game_testing::RegisterTypes();
+        EXPECT_TRUE(platform::Scenes::LoadScene(GameDefines::GlobalDefines::NAME_SCENE_GAME));
+        world.Run(0.5);
+        controller = GameController::_pInstance();
+    }
+    platform::testing::World world;
+    GameController* controller = nullptr;
+};
+
+template <typename Area>
+void ExpectQueues(const std::vector<platform::Ref<Area>>& areas, const std::vector<AreaUpgrade>& table) {
+    ASSERT_EQ(table.size(), areas.size()) << "a row for every area";
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        EXPECT_GE(areas[i]->_pNodes().size(), 9u);
+        EXPECT_TRUE(areas[i]->_pIsLimitTaps());
+        for (const AreaUpgradeData& level : table[i]._upgrades) EXPECT_GT(level._processTime, 0.0f);
+        if (i > 0) EXPECT_LT(table[i - 1]._upgrades[0]._cost, table[i]._upgrades[0]._cost) << "nearer is cheaper";
+    }
+}
+
+TEST_F(GameSceneTest, TheStationHasEveryAreaWithTuningForEach) {
+    ASSERT_TRUE(controller && controller->_pIsInitialised());
+    const GameData& data = *controller->_pGameData();
+    EXPECT_EQ(Runtime::FindObjectsOfType<AreaEntrance>().size(), 1u);
+    EXPECT_EQ(Runtime::FindObjectsOfType<AreaExit>().size(), 1u);
+    EXPECT_EQ(Runtime::FindObjectsOfType<AreaPlatform>().size(), 1u);
+    EXPECT_EQ(Runtime::FindObjectsOfType<AreaTrain>().size(), 1u);
+    EXPECT_EQ(Runtime::FindObjectsOfType<AreaStationCapacity>().size(), 1u);
+    ASSERT_EQ(controller->_pAreaTicketWindows().size(), 3u);
+    ASSERT_EQ(controller->_pAreaTicketMachines().size(), 2u);
+    ASSERT_EQ(controller->_pAreaLines().size(), 3u);
+    ExpectQueues(controller->_pAreaTicketWindows(), data._pTicketWindowUpgrades());
+    ExpectQueues(controller->_pAreaTicketMachines(), data._pTicketMachineUpgrades());
+    ExpectQueues(controller->_pAreaLines(), data._pTicketLineUpgrades());
+    EXPECT_FALSE(controller->_pAreaEntrance()->_pIsLimitTaps());
+    for (const AreaUpgradeData& level : data._pEntranceUpgrades()._upgrades) EXPECT_GT(level._processTime, 0.0f);
+    EXPECT_EQ(data._pTicketWindowProb(), 70.0f);
+    EXPECT_EQ(data._pAngryQueueProb(), 10.0f);
+    EXPECT_EQ(data._pLeaveQueueProb(), 30.0f);
+    int topCapacity = 0;
+    for (const auto& level : data._pStationCapacityUpgrades()) topCapacity = std::max(topCapacity, level._capacity);
+    EXPECT_GE(static_cast<int>(controller->_pAreaPlatform()->_pNodes().size()), topCapacity);
+}
+
+TEST_F(GameSceneTest, ANewGameOffersTheTutorialsPurchases) {
+    ASSERT_TRUE(controller);
+    AreaTicketWindow* window0 = controller->_pAreaTicketWindows()[0].Get();
+    AreaLine* line0 = controller->_pAreaLines()[0].Get();
+    auto lockedAvailable = [](AreaBase* area) { return area->_pLevel() == -1 && area->_pIsAvailable(); };
+    EXPECT_TRUE(lockedAvailable(window0));
+    EXPECT_TRUE(lockedAvailable(line0));
+    EXPECT_TRUE(window0->_isCameraZoom);
+    for (const auto& w : controller->_pAreaTicketWindows()) EXPECT_EQ(w->_pLevel(), -1);
+    for (const auto& m : controller->_pAreaTicketMachines()) EXPECT_EQ(m->_pLevel(), -1);
+    for (const auto& l : controller->_pAreaLines()) EXPECT_EQ(l->_pLevel(), -1);
+    const double purchases = window0->_pCost() + line0->_pCost() + window0->_pUpgradeCost();
+    EXPECT_GE(CurrencyController::_pInstance()->_pMoney(), purchases);
+    EXPECT_NE(controller->_pAreaStationCapacity()->_txtCitizens, nullptr);
+    EXPECT_EQ(controller->_pAreaStationCapacity()->_txtCitizens->Text(), "0/20");
+}
+
+TEST_F(GameSceneTest, PoolsGrowAndTheEarnEffectReturnsItself) {
+    for (ePooledObjects kind : {ePooledObjects::CITIZEN, ePooledObjects::PFX_EARN}) {
+        PrefabPool* pool = ObjectPoolProject::GetPool(kind);
+        ASSERT_TRUE(pool);
+        EXPECT_EQ(pool->_initType, VexloEngine::EInitializeType::MANUAL);
+        EXPECT_EQ(pool->_onInstantiateFailed, PrefabPool::EInstantiateFailedPolicy::GROW_DOUBLE);
+        EXPECT_TRUE(pool->_pIsInitialised());
+    }
+    ASSERT_TRUE(ObjectPoolProject::_pInstance()->_pPoolsReadyForUse());
+    SceneObject* effect = ObjectPoolProject::GetObjectFromPool(ePooledObjects::PFX_EARN);
+    ASSERT_TRUE(effect);
+    EXPECT_TRUE(effect->GetComponent<ReturnToPool>());
+    ASSERT_TRUE(effect->GetComponent<platform::ParticleEffect>());
+    EXPECT_TRUE(effect->GetComponent<platform::ParticleEffect>()->IsPlaying());
+    world.Run(2.0);
+    EXPECT_EQ(ObjectPoolProject::GetActiveObjectCount(ePooledObjects::PFX_EARN), 0);
+}
+
+TEST_F(GameSceneTest, StartUpRunsThePoolsThenTheControllerThenTheSign) {
+    auto* facade = Runtime::FindObjectOfType<VexloEngine::InitialisationFacade>();
+    ASSERT_TRUE(facade);
+    EXPECT_TRUE(facade->_orderByNumberPrefix);
+    std::vector<std::string> targets;
+    for (platform::Transform* child : facade->GetTransform()->Children()) {
+        auto* proxy = child->GetSceneObject()->GetComponent<VexloEngine::InitialisationProxy>();
+        ASSERT_TRUE(proxy && proxy->_targetScript);
+        targets.push_back(proxy->_targetScript->GetSceneObject()->Name());
+    }
+    EXPECT_EQ(targets, (std::vector<std::string>{"ObjectPools", "GameController", "CapacitySign"}));
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include "game/services/save_manager.h"
+
+#include <algorithm>
+
+#include "app/statics_reset.h"
+#include "platform/core/scene.h"
+#include "platform/core/types.h"
+
+void SaveManager::Remember(const std::string& saveName) {
+    VexloEngine::InstallResetHookOnce(_resetHookInstalled, &ResetStatics);
+    if (std::find(_dataFields.begin(), _dataFields.end(), saveName) == _dataFields.end())
+        _dataFields.push_back(saveName);
+}
+
+void SaveManager::DeleteKey(const std::string& saveName, bool isSave) {
+    platform::Prefs::DeleteKey(saveName);
+    std::erase(_dataFields, saveName);
+    if (isSave) platform::Prefs::Save();
+}
+
+void SaveManager::DeleteAllData() {
+    const std::vector<std::string> names = _dataFields;
+    for (auto it = names.rbegin(); it != names.rend(); ++it)
+        if (HasKey(*it)) DeleteKey(*it, true);
+    _onDeleteSave.Raise();
+}
+
+void SaveManager::Awake() {
+    VexloEngine::InstallResetHookOnce(_resetHookInstalled, &ResetStatics);
+    if (!_instance) _instance = this;
+    platform::Scenes::DontDestroyOnLoad(GetSceneObject());
+}
+
+void SaveManager::OnDestroy() {
+    if (_instance.Get() == this) _instance.Reset();
+}
+
+void SaveManager::OnApplicationPause(bool paused) {
+    if (paused) platform::Prefs::Save();
+}
+
+void SaveManager::OnApplicationQuit() { platform::Prefs::Save(); }
+
+void SaveManager::ResetStatics() {
+    _instance.Reset();
+    _dataFields.clear();
+    _onDeleteSave.Clear();
+}
+
+void SaveManager::RegisterType() { platform::Types::Class<SaveManager, platform::Behaviour>("SaveManager"); }
