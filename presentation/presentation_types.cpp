@@ -8,6 +8,9 @@
 #include "presentation/screens/screen_facade.h"
 #include "presentation/screens/screen_flow_init.h"
 #include "presentation/screens/screen_loader.h"
+#include "presentation/sound/audio_clip_trigger.h"
+#include "presentation/sound/audio_listener_helpers.h"
+#include "presentation/sound/sound_facade.h"
 
 namespace VexloEngine {
 
@@ -21,6 +24,12 @@ void RegisterPresentationTypes() {
     ScreenLoader::RegisterType();
     ScreenDownloader::RegisterType();
     ScreenFlowInit::RegisterType();
+    platform::Types::Enum<SoundFacade::eVolumeChannels>("VexloEngine.SoundFacade.eVolumeChannels");
+    platform::Types::Enum<SoundFacade::eMusicState>("VexloEngine.SoundFacade.eMusicState");
+    SoundFacade::RegisterType();
+    AudioClipTrigger::RegisterType();
+    MakeAudioListenerFollowThisOnAwake::RegisterType();
+    AudioListenerPriority::RegisterType();
 }
 
 }  // namespace VexloEngine
