@@ -26,7 +26,7 @@ std::string Tagged(std::string_view message) { return std::string(LOG_TAG) + std
 // its compact JSON, a fresh node as the empty text.
 std::string TextForm(const JsonNodePtr& node) {
     switch (node->GetJsonType()) {
-        case JsonType::String: return node->GetString();
+        case JsonType::String: return std::string(node->GetString());
         case JsonType::Int:
         case JsonType::Long: return platform::text::ToString(node->GetLong());
         case JsonType::Double: return platform::text::ToString(node->GetDouble());
@@ -143,7 +143,7 @@ bool WriteJsonData(JsonTextWriter& writer, const JsonNodePtr& jd, const JsonErro
             }
             writer.WriteArrayEnd();
             return true;
-        case JsonType::String: writer.Write(std::string_view(jd->GetString())); return true;
+        case JsonType::String: writer.Write(jd->GetString()); return true;
         case JsonType::Int: writer.Write(jd->GetInt()); return true;
         case JsonType::Long: writer.Write(jd->GetLong()); return true;
         case JsonType::Double: writer.Write(jd->GetDouble()); return true;
@@ -213,7 +213,7 @@ JsonNodePtr JsonAtPath(const JsonNodePtr& root, std::span<const std::string> nod
 
 std::string TryGetString(const JsonNodePtr& data, std::string_view key, std::string defaultValue) {
     JsonNodePtr member = TryGet(data, key, JsonType::String);
-    return member ? member->GetString() : defaultValue;
+    return member ? std::string(member->GetString()) : defaultValue;
 }
 
 int32_t TryGetInt(const JsonNodePtr& data, std::string_view key, int32_t defaultValue) {
@@ -478,7 +478,7 @@ void AddChildren(const JsonNodePtr& data, const JsonNodePtr& root) {
     for (const JsonNode::Member& member : root->Members()) data->Set(member.first, member.second);
 }
 
-void Enumerate(const JsonNodePtr& data, const std::function<void(const std::string&, const JsonNodePtr&)>& action) {
+void Enumerate(const JsonNodePtr& data, const std::function<void(std::string_view, const JsonNodePtr&)>& action) {
     if (!data || !data->IsObject() || !action) return;
     for (const JsonNode::Member& member : data->Members()) action(member.first, member.second);
 }

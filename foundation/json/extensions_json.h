@@ -86,7 +86,7 @@ JsonNodePtr MergeJsonObjects(const JsonNodePtr& objA, const JsonNodePtr& objB);
 bool MergeJsonObjectChildren(const JsonNodePtr& objA, const JsonNodePtr& objB);
 // Sets every member of root on data; the member nodes are shared, not copied.
 void AddChildren(const JsonNodePtr& data, const JsonNodePtr& root);
-void Enumerate(const JsonNodePtr& data, const std::function<void(const std::string&, const JsonNodePtr&)>& action);
+void Enumerate(const JsonNodePtr& data, const std::function<void(std::string_view, const JsonNodePtr&)>& action);
 void TryRemove(const JsonNodePtr& thisData, std::string_view key);
 void TryRemove(const JsonNodePtr& thisData, const JsonNodePtr& childData);
 JsonNodePtr FindArrayElement(const JsonNodePtr& arrayData, const std::function<bool(const JsonNodePtr&)>& matchElement);

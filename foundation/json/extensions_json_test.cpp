@@ -226,6 +226,46 @@ TEST(ExtensionsJsonTest, LargeObjectsKeepOrderAndFindKeysAfterRemoval) {
     EXPECT_EQ(object->Get("k3"), nullptr);
 }
 
+// A loaded document's nodes share one arena: whatever part of it is still held keeps it, also
+// after the root is gone, and it can still grow.
+TEST(ExtensionsJsonTest, LoadedNodesOutliveTheirRootAndStayUsable) {
+    const std::string longText(100, 'x');
+    JsonNodePtr inner;
+    JsonNodePtr text;
+    {
+        JsonNodePtr root = Extensions::LoadJson("{\"inner\":{\"a long key beyond any short text\":\"" + longText +
+                                                "\",\"list\":[1,2.5,\"s\"]}}");
+        ASSERT_TRUE(root);
+        inner = root->Get("inner");
+        text = inner->Get("a long key beyond any short text");
+    }
+    for (int i = 0; i < 40; ++i) inner->Set("added member number " + platform::text::ToString(i), JsonNode::Make(longText));
+    inner->Get("list")->Add(JsonNode::Make(int32_t{3}));
+    ASSERT_TRUE(inner->Remove("added member number 7"));
+    EXPECT_FALSE(inner->ContainsKey("added member number 7"));
+    EXPECT_EQ(Extensions::TryGetString(inner, "added member number 39", ""), longText);
+    EXPECT_EQ(text->GetString(), longText);
+    EXPECT_EQ(Compact(inner->Get("list")), "[1,2.5,\"s\",3]");
+    inner.reset();
+    EXPECT_EQ(text->GetString(), longText);
+}
+
+// Nodes shared between documents keep the document they came from.
+TEST(ExtensionsJsonTest, ASharedChildKeepsItsOwnDocument) {
+    JsonNodePtr target = Extensions::LoadJson("{\"own\":\"a text of the target document\"}");
+    {
+        JsonNodePtr source = Extensions::LoadJson("{\"shared\":{\"name\":\"a text of the source document\"}}");
+        Extensions::AddChildren(target, source);
+        EXPECT_EQ(target->Get("shared"), source->Get("shared"));
+        source->Remove("shared");
+    }
+    EXPECT_EQ(Compact(target),
+              "{\"own\":\"a text of the target document\",\"shared\":{\"name\":\"a text of the source document\"}}");
+    JsonNodePtr copy = Extensions::DeepCopyJson(target);
+    target.reset();
+    EXPECT_EQ(Extensions::JsonAtPath(copy, "shared/name")->GetString(), "a text of the source document");
+}
+
 TEST(ExtensionsJsonTest, WritingReportsProblemsThroughTheHandler) {
     JsonNodePtr array = JsonNode::MakeArray();
     array->Add(JsonNode::Make(1));

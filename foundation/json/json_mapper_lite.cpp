@@ -37,26 +37,33 @@ bool JsonMapperLite::Next(JsonReader& reader) {
     return true;
 }
 
-JsonNodePtr JsonMapperLite::ReadValue(const JsonReader& reader) {
+JsonNodePtr JsonMapperLite::ReadValue(const JsonReader& reader, JsonArena* arena) {
     switch (reader.Token()) {
-        case JsonToken::Int: return JsonNode::Make(reader.IntValue());
-        case JsonToken::Long: return JsonNode::Make(reader.LongValue());
-        case JsonToken::Double: return JsonNode::Make(reader.DoubleValue());
-        case JsonToken::String: return JsonNode::Make(std::string(reader.StringValue()));
-        case JsonToken::Boolean: return JsonNode::Make(reader.BoolValue());
+        case JsonToken::Int: return JsonNode::MakeIn(arena, reader.IntValue());
+        case JsonToken::Long: return JsonNode::MakeIn(arena, reader.LongValue());
+        case JsonToken::Double: return JsonNode::MakeIn(arena, reader.DoubleValue());
+        case JsonToken::String: return JsonNode::MakeIn(arena, reader.StringValue());
+        case JsonToken::Boolean: return JsonNode::MakeIn(arena, reader.BoolValue());
         default: return nullptr;
     }
 }
 
 JsonNodePtr JsonMapperLite::ToObject(JsonReader& reader) {
+    JsonArena* arena = JsonArena::Begin();
+    JsonNodePtr root = ToObject(reader, arena);
+    arena->Release();
+    return root;
+}
+
+JsonNodePtr JsonMapperLite::ToObject(JsonReader& reader, JsonArena* arena) {
     _loadedAnything = false;
     JsonNodePtr root;
     while (Next(reader)) {
         switch (reader.Token()) {
-            case JsonToken::ObjectStart: root = ReadObject(reader); break;
+            case JsonToken::ObjectStart: root = ReadObject(reader, arena); break;
             case JsonToken::ArrayStart:
-                if (!root) root = JsonNode::Make();
-                ReadArray(reader, *root);
+                if (!root) root = JsonNode::MakeIn(arena);
+                ReadArray(reader, *root, arena);
                 break;
             case JsonToken::ObjectEnd: break;
             default: platform::Log::Error("Unexpected Token when reading JSONData"); return nullptr;
@@ -66,20 +73,20 @@ JsonNodePtr JsonMapperLite::ToObject(JsonReader& reader) {
     return _loadedAnything ? root : nullptr;
 }
 
-JsonNodePtr JsonMapperLite::ReadObject(JsonReader& reader) {
-    auto node = JsonNode::Make();
-    std::string name;
+JsonNodePtr JsonMapperLite::ReadObject(JsonReader& reader, JsonArena* arena) {
+    auto node = JsonNode::MakeIn(arena);
+    std::string name;  // the reader's text is gone once the value is read
     while (Next(reader)) {
         const JsonToken token = reader.Token();
         switch (token) {
             case JsonToken::PropertyName: name = reader.StringValue(); break;
             case JsonToken::ObjectStart:
-                node->Set(name, ReadObject(reader));
+                node->Set(name, ReadObject(reader, arena));
                 _loadedAnything = true;
                 break;
             case JsonToken::ArrayStart: {
-                auto array = JsonNode::Make();
-                ReadArray(reader, *array);
+                auto array = JsonNode::MakeIn(arena);
+                ReadArray(reader, *array, arena);
                 node->Set(name, std::move(array));
                 _loadedAnything = true;
                 break;
@@ -89,11 +96,11 @@ JsonNodePtr JsonMapperLite::ReadObject(JsonReader& reader) {
             case JsonToken::Double:
             case JsonToken::String:
             case JsonToken::Boolean:
-                node->Set(name, ReadValue(reader));
+                node->Set(name, ReadValue(reader, arena));
                 _loadedAnything = true;
                 break;
             case JsonToken::Null:
-                node->Set(name, JsonNode::Make("Null"));
+                node->Set(name, JsonNode::MakeIn(arena, std::string_view("Null")));
                 _loadedAnything = true;
                 break;
             case JsonToken::ObjectEnd: return node;
@@ -103,17 +110,17 @@ JsonNodePtr JsonMapperLite::ReadObject(JsonReader& reader) {
     return node;
 }
 
-void JsonMapperLite::ReadArray(JsonReader& reader, JsonNode& node) {
+void JsonMapperLite::ReadArray(JsonReader& reader, JsonNode& node, JsonArena* arena) {
     node.SetArray();
     while (Next(reader)) {
         switch (reader.Token()) {
             case JsonToken::ObjectStart:
-                node.Add(ReadObject(reader));
+                node.Add(ReadObject(reader, arena));
                 _loadedAnything = true;
                 break;
             case JsonToken::ArrayStart: {
-                auto array = JsonNode::Make();
-                ReadArray(reader, *array);
+                auto array = JsonNode::MakeIn(arena);
+                ReadArray(reader, *array, arena);
                 node.Add(std::move(array));
                 _loadedAnything = true;
                 break;
@@ -123,7 +130,7 @@ void JsonMapperLite::ReadArray(JsonReader& reader, JsonNode& node) {
             case JsonToken::Double:
             case JsonToken::String:
             case JsonToken::Boolean:
-                node.Add(ReadValue(reader));
+                node.Add(ReadValue(reader, arena));
                 _loadedAnything = true;
                 break;
             case JsonToken::ArrayEnd: return;

@@ -14,14 +14,16 @@ public:
     // The tree, or null: for a document that stores nothing ({} or []), for a top-level plain
     // value (logged), and when the reader faults (its HasError()/Error() tell why). The reader
     // refuses nesting deeper than JsonReader::MaxDepth, which bounds the recursion here.
+    // The nodes live in one arena of their own.
     static JsonNodePtr ToObject(platform::data::JsonReader& reader);
 
 private:
+    static JsonNodePtr ToObject(platform::data::JsonReader& reader, JsonArena* arena);
     static bool Next(platform::data::JsonReader& reader);
-    static JsonNodePtr ReadObject(platform::data::JsonReader& reader);
-    static void ReadArray(platform::data::JsonReader& reader, JsonNode& node);
+    static JsonNodePtr ReadObject(platform::data::JsonReader& reader, JsonArena* arena);
+    static void ReadArray(platform::data::JsonReader& reader, JsonNode& node, JsonArena* arena);
     // A node for a value token, or null for any other token.
-    static JsonNodePtr ReadValue(const platform::data::JsonReader& reader);
+    static JsonNodePtr ReadValue(const platform::data::JsonReader& reader, JsonArena* arena);
 };
 
 }  // namespace VexloEngine

@@ -1,6 +1,7 @@
 #include "foundation/json/json_node.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/core/log.h"
 
@@ -20,6 +21,63 @@ const char* JsonTypeName(JsonType type) {
     return "None";
 }
 
+namespace {
+
+// Blocks of finished arenas, kept for the next load so that the heap need not map fresh pages
+// for each one. Never destroyed: trees held by statics may end after every other static.
+struct SpareBlocks {
+    static constexpr std::size_t kMaxCount = 64;
+    std::mutex lock;
+    std::vector<void*> blocks;
+};
+
+SpareBlocks& Spares() {
+    static SpareBlocks* const spares = new SpareBlocks();
+    return *spares;
+}
+
+}  // namespace
+
+JsonArena* JsonArena::Begin() { return new JsonArena(); }
+
+JsonArena::~JsonArena() {
+    SpareBlocks& spares = Spares();
+    std::lock_guard<std::mutex> guard(spares.lock);
+    for (void* block : _blocks) {
+        if (spares.blocks.size() < SpareBlocks::kMaxCount)
+            spares.blocks.push_back(block);
+        else
+            ::operator delete(block);
+    }
+    for (void* block : _large) ::operator delete(block);
+}
+
+void* JsonArena::AllocateInNewBlock(std::size_t bytes) {
+    // A large piece gets memory of its own, and the current block stays in use.
+    if (bytes > kBlockSize / 4) {
+        _large.push_back(::operator new(bytes));
+        return _large.back();
+    }
+    void* block = nullptr;
+    {
+        SpareBlocks& spares = Spares();
+        std::lock_guard<std::mutex> guard(spares.lock);
+        if (!spares.blocks.empty()) {
+            block = spares.blocks.back();
+            spares.blocks.pop_back();
+        }
+    }
+    _blocks.push_back(block ? block : ::operator new(kBlockSize));
+    _block = static_cast<std::byte*>(_blocks.back());
+    _blockSize = kBlockSize;
+    _used = bytes;
+    return _block;
+}
+
+void JsonArena::Release() {
+    if (_holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+}
+
 JsonNodePtr JsonNode::MakeObject() {
     auto node = std::make_shared<JsonNode>();
     node->_type = JsonType::Object;
@@ -32,11 +90,6 @@ JsonNodePtr JsonNode::MakeArray() {
     return node;
 }
 
-const std::string& JsonNode::GetString() const {
-    static const std::string empty;
-    return _type == JsonType::String ? _string : empty;
-}
-
 std::size_t JsonNode::Count() const {
     if (_type == JsonType::Object) return _members.size();
     if (_type == JsonType::Array) return _elements.size();
@@ -45,9 +98,13 @@ std::size_t JsonNode::Count() const {
 
 long JsonNode::IndexOf(std::string_view key) const {
     if (_type != JsonType::Object) return -1;
-    if (_index) {
-        auto it = _index->find(key);
-        return it == _index->end() ? -1 : static_cast<long>(it->second);
+    if (!_index.empty()) {
+        const std::size_t mask = _index.size() - 1;
+        for (std::size_t slot = std::hash<std::string_view>{}(key) & mask;; slot = (slot + 1) & mask) {
+            const uint32_t entry = _index[slot];
+            if (entry == 0) return -1;
+            if (_members[entry - 1].first == key) return static_cast<long>(entry - 1);
+        }
     }
     for (std::size_t i = 0; i < _members.size(); ++i)
         if (_members[i].first == key) return static_cast<long>(i);
@@ -67,35 +124,45 @@ bool JsonNode::BecomeObject(const char* operation) {
     return false;
 }
 
-bool JsonNode::Set(std::string key, JsonNodePtr value) {
+bool JsonNode::Set(std::string_view key, JsonNodePtr value) {
     if (!BecomeObject("Set")) return false;
     const long index = IndexOf(key);
     if (index >= 0) {
         _members[static_cast<std::size_t>(index)].second = std::move(value);
         return true;
     }
-    if (_index) _index->emplace(key, _members.size());
-    _members.emplace_back(std::move(key), std::move(value));
-    if (!_index && _members.size() > kIndexThreshold) RebuildIndex();
+    _members.emplace_back(std::piecewise_construct, std::forward_as_tuple(key, _members.get_allocator()),
+                          std::forward_as_tuple(std::move(value)));
+    if (_members.size() > kIndexThreshold) {
+        if (_members.size() * 2 > _index.size())
+            RebuildIndex();
+        else
+            IndexMember(_members.size() - 1);
+    }
     return true;
 }
 
+void JsonNode::IndexMember(std::size_t position) {
+    const std::size_t mask = _index.size() - 1;
+    std::size_t slot = std::hash<std::string_view>{}(_members[position].first) & mask;
+    while (_index[slot] != 0) slot = (slot + 1) & mask;
+    _index[slot] = static_cast<uint32_t>(position + 1);
+}
+
 void JsonNode::RebuildIndex() {
-    if (_members.size() <= kIndexThreshold) {
-        _index.reset();
-        return;
-    }
-    if (!_index) _index = std::make_unique<std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>>>();
-    _index->clear();
-    _index->reserve(_members.size() * 2);
-    for (std::size_t i = 0; i < _members.size(); ++i) _index->emplace(_members[i].first, i);
+    _index.clear();
+    if (_members.size() <= kIndexThreshold) return;
+    std::size_t slots = 64;
+    while (slots < _members.size() * 4) slots *= 2;
+    _index.resize(slots, 0);
+    for (std::size_t i = 0; i < _members.size(); ++i) IndexMember(i);
 }
 
 bool JsonNode::Remove(std::string_view key) {
     const long index = IndexOf(key);
     if (index < 0) return false;
     _members.erase(_members.begin() + index);
-    if (_index) RebuildIndex();
+    if (!_index.empty()) RebuildIndex();
     return true;
 }
 
@@ -104,7 +171,7 @@ bool JsonNode::RemoveValue(const JsonNode* value) {
     auto it = std::find_if(_members.begin(), _members.end(), [&](const Member& m) { return m.second.get() == value; });
     if (it == _members.end()) return false;
     _members.erase(it);
-    if (_index) RebuildIndex();
+    if (!_index.empty()) RebuildIndex();
     return true;
 }
 
@@ -126,7 +193,7 @@ void JsonNode::SetArray() {
     _type = JsonType::Array;
     _string.clear();
     _members.clear();
-    _index.reset();
+    _index.clear();
     _elements.clear();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/text/number_format.h"
@@ -236,7 +237,18 @@ bool JsonReader::ReadLiteral(std::string_view word, JsonToken token, bool value)
 
 bool JsonReader::ReadString(JsonToken token) {
     const char* const start = ++_cur;
-    // Most texts have no escapes: they are handed out where they lie.
+    // Most texts have no escapes: they are handed out where they lie. Eight bytes at a time
+    // up to the first that may be a quote, a backslash or a control byte.
+    constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    while (_end - _cur >= 8) {
+        uint64_t word;
+        std::memcpy(&word, _cur, 8);
+        const uint64_t quotes = word ^ (kOnes * '"'), backslashes = word ^ (kOnes * '\\');
+        const uint64_t special = ((quotes - kOnes) & ~quotes) | ((backslashes - kOnes) & ~backslashes) |
+                                 ((word - kOnes * 0x20) & ~word);
+        if (special & kHighs) break;
+        _cur += 8;
+    }
     for (;; ++_cur) {
         if (_cur == _end) return Fail(kMissQuotationMark);
         const char c = *_cur;

@@ -67,6 +67,29 @@ TEST(JsonReader, ScalarRootAndStringsWithEmbeddedNul) {
     EXPECT_FALSE(reader.HasError());
 }
 
+// Long texts are scanned in words: a special byte at any place in a word is found.
+TEST(JsonReader, EscapesAndFaultsAnywhereInALongString) {
+    for (size_t at = 0; at < 20; ++at) {
+        SCOPED_TRACE(at);
+        const std::string before(at, 'a'), after(20 - at, 'b');
+        JsonReader escaped("[\"" + before + "\\n" + after + "\",\"" + before + "\xC3\xA9" + after + "\"]");
+        ASSERT_TRUE(escaped.Read() && escaped.Read());
+        EXPECT_EQ(escaped.StringValue(), before + "\n" + after);
+        ASSERT_TRUE(escaped.Read());
+        EXPECT_EQ(escaped.StringValue(), before + "\xC3\xA9" + after);
+
+        JsonReader control("[\"" + before + "\t" + after + "\"]");
+        ASSERT_TRUE(control.Read());
+        EXPECT_FALSE(control.Read());
+        EXPECT_EQ(control.ErrorOffset(), 2 + at);
+        EXPECT_EQ(control.Error().rfind("Invalid encoding in string", 0), 0u) << control.Error();
+
+        JsonReader unclosed("\"" + before + after);
+        EXPECT_FALSE(unclosed.Read());
+        EXPECT_EQ(unclosed.ErrorOffset(), 21u);
+    }
+}
+
 TEST(JsonReader, NumbersAtTheIntLongDoubleBoundaries) {
     struct Case {
         const char* text;

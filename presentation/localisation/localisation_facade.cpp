@@ -20,9 +20,10 @@ const std::string kEmpty;
 std::string Tag() { return std::string(LocalisationFacade::LOG_TAG); }
 
 // The text at a language member, when it is a JSON string.
-const std::string* TextOf(const JsonNodePtr& node, std::string_view language) {
+std::optional<std::string> TextOf(const JsonNodePtr& node, std::string_view language) {
     const JsonNodePtr text = node->Get(language);
-    return text && text->GetJsonType() == JsonType::String ? &text->GetString() : nullptr;
+    if (!text || text->GetJsonType() != JsonType::String) return std::nullopt;
+    return std::string(text->GetString());
 }
 
 }  // namespace
@@ -47,8 +48,8 @@ std::optional<std::string> LocalisationNode::GetString(std::string_view path, st
     if (path.empty()) return std::nullopt;
     const JsonNodePtr node = GetData(path);
     if (!node) return std::nullopt;
-    if (const std::string* text = TextOf(node, language)) return *text;
-    if (const std::string* text = TextOf(node, LocalisationFacade::Instance()._pDefaultLanguageCode())) return *text;
+    if (std::optional<std::string> text = TextOf(node, language)) return text;
+    if (std::optional<std::string> text = TextOf(node, LocalisationFacade::Instance()._pDefaultLanguageCode())) return text;
     return std::string(LocalisationFacade::INVALID_STRING);
 }
 
