@@ -15,6 +15,7 @@
 #include "presentation/localisation/localisation_facade.h"
 #include "presentation/localisation/vexlo_ui_localize.h"
 #include "presentation/presentation_types.h"
+#include "presentation/screens/screen_base.h"
 
 using namespace VexloEngine;
 using namespace VexloEngine::Localisation;
@@ -363,6 +364,21 @@ TEST_F(LocalisedLabelTest, FollowsTheLanguageWhileEnabled) {
     EXPECT_EQ(Shown(hello), "Hello") << "a disabled label does not listen";
     hello->SetEnabled(true);
     EXPECT_EQ(Shown(hello), "Bonjour");
+}
+
+TEST_F(LocalisedLabelTest, AScreenLocalisesItsLabelsInactiveOnesIncluded) {
+    Table("en|fr");
+    auto* screenObject = platform::SceneObject::Create("Screen");
+    auto* screen = screenObject->AddComponent<ScreenBase>();
+    auto* child = platform::SceneObject::Create("Title", screenObject->GetTransform());
+    child->SetActive(false);
+    auto* label = child->AddComponent<platform::Label>();
+    child->AddComponent<VexloUILocalize>()->key = "HELLO";
+    screen->Initialise();
+    EXPECT_EQ(label->Text(), "Bonjour");
+
+    EXPECT_EQ(ScreenBase::Localise("HELLO"), "Bonjour");
+    EXPECT_EQ(ScreenBase::Localise("NO_SUCH_KEY"), "NO_SUCH_KEY");
 }
 
 }  // namespace

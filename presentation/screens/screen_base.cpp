@@ -12,6 +12,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/screen.h"
+#include "presentation/localisation/localisation_facade.h"
+#include "presentation/localisation/vexlo_ui_localize.h"
 #include "presentation/screens/screen_facade.h"
 #include "presentation/screens/screen_flow.h"
 
@@ -62,7 +64,13 @@ void ScreenBase::Initialise() {
     for (platform::Component* component : GetComponentsInChildren<platform::Component>(true))
         if (auto* tweener = dynamic_cast<IScreenTweener*>(component)) _tweeners.push_back({component, tweener});
     _initialised = true;
+    for (VexloUILocalize* label : GetComponentsInChildren<VexloUILocalize>(true)) label->AssignTextFromKey();
     OnInitialise();
+}
+
+std::string ScreenBase::Localise(const std::string& key) {
+    const std::optional<std::string> text = Localisation::LocalisationFacade::Instance().GetString(key);
+    return text && !text->empty() ? *text : key;
 }
 
 void ScreenBase::RunAndClear(std::vector<Action>& callbacks) {

@@ -132,6 +132,8 @@ public:
     // Asks this screen, then its showing layers, until one handles the key.
     void NotifyDeviceBackButtonPressed(bool& isHandled);
     void NotifyLayoutChanged(bool hasContentChanged) { _onLayoutChanged.Raise(hasContentChanged); }
+    // The key's text in the player's language; the key itself when there is none.
+    static std::string Localise(const std::string& key);
 
     // The colour at a progress through colours spread evenly, the last blending back into the first.
     static platform::Color GetColourFromArray(const std::vector<platform::Color>& colours, float decimalProgress);
