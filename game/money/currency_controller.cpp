@@ -55,7 +55,7 @@ double CurrencyController::GetEstimatedEarningsPerSecond() const {
 }
 
 std::string CurrencyController::MoneyToStoredText(double money) {
-    return platform::text::ToString(money, "R", platform::text::Culture::Invariant());
+    return platform::text::RoundTripText(money);
 }
 
 std::optional<double> CurrencyController::MoneyFromStoredText(std::string_view text) {

@@ -40,6 +40,7 @@ TEST_F(MoneyTest, PaymentsAndPurchasesStoreTheAmountAndTellTheListeners) {
 TEST_F(MoneyTest, StoredMoneyReadsBackInAnyCultureAndBadTextFallsBackToTheStartMoney) {
     Culture::SetCurrent(Culture::Named("de-DE"));
     EXPECT_EQ(CurrencyController::MoneyToStoredText(1234.5), "1234.5");
+    EXPECT_EQ(CurrencyController::MoneyToStoredText(1.0 / 3), "0.3333333333333333");
     struct Case {
         const char* text;
         std::optional<double> money;
