@@ -14,6 +14,7 @@
 #include "app/pools/object_instantiator.h"
 #include "app/pools/object_spawner.h"
 #include "app/pools/prefab_pool.h"
+#include "app/scenes/scene_loader.h"
 #include "app/settings/resource_loaded_texture.h"
 #include "app/settings/scene_object_reference.h"
 #include "app/singletons/scriptable_singleton.h"
@@ -47,6 +48,7 @@ void RegisterAppTypes() {
     ObjectSpawner::RegisterType();
     WebGLBootParams::RegisterType();
     BackButtonHandler::RegisterType();
+    SceneLoader::RegisterType();
     AnalogButtonParams::RegisterType();
     AnalogButton::RegisterType();
     OverridableInput::RegisterType();

@@ -9,6 +9,7 @@
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/core/scene_bundle.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/data/scene_file.h"
@@ -28,6 +29,7 @@ struct PendingLoad {
     bool prepared = false;
     bool readable = true;  // false: the file is malformed and nothing loads
     std::optional<data::SceneFile> file;
+    std::shared_ptr<const data::SceneFile> bundled;  // from a scene bundle, kept if it is unloaded
 };
 
 struct ScenesState {
@@ -228,6 +230,7 @@ void Scenes::Reset() {
     state.sceneUnloaded.Clear();
     state.activeSceneChanged.Clear();
     state.buildList.reset();
+    SceneBundle::Reset();
     state.loads.clear();
     state.asyncLoads.clear();
 }
@@ -237,6 +240,7 @@ namespace {
 // Reads the scene's file; a build-list name without a file is an empty scene.
 void Prepare(PendingLoad& load) {
     load.prepared = true;
+    if (load.bundled) return;
     const std::string path = Application::ContentPath() + "/scenes/" + load.name + ".json";
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
@@ -256,7 +260,10 @@ void Apply(PendingLoad& load) {
     {
         CreationBatch batch;
         scene = Scenes::CreateScene(load.name, load.buildIndex);
-        if (load.file) load.file->BuildScene(*scene);
+        if (load.bundled)
+            load.bundled->BuildScene(*scene);
+        else if (load.file)
+            load.file->BuildScene(*scene);
         // Active before Awake, so that objects made there land in the new scene.
         if (load.mode == LoadSceneMode::Single) state.active = scene;
     }
@@ -324,15 +331,18 @@ const std::string* BuildName(int buildIndex, const char* operation) {
     return nullptr;
 }
 
-// A load request for a build-list name, or none (logged).
+// A load request for a scene of a loaded bundle (which comes first) or of the build list, or
+// none (logged).
 std::optional<PendingLoad> Request(const std::string& name, LoadSceneMode mode, const char* operation) {
-    const int index = BuildIndexOf(name);
-    if (index < 0) {
+    std::shared_ptr<const data::SceneFile> bundled = SceneBundle::FindScene(name);
+    const int index = bundled ? -1 : BuildIndexOf(name);
+    if (!bundled && index < 0) {
         Log::Error(std::string("[Scenes] ") + operation + ": scene '" + name + "' is not in the build list");
         return std::nullopt;
     }
     PendingLoad load;
     load.name = name;
+    load.bundled = std::move(bundled);
     load.buildIndex = index;
     load.mode = mode;
     load.requestFrame = Time::FrameCount();
@@ -352,7 +362,9 @@ const std::vector<std::string>& Scenes::BuildList() {
 
 int Scenes::SceneCountInBuildSettings() { return static_cast<int>(BuildList().size()); }
 
-bool Scenes::CanLoadScene(const std::string& name) { return BuildIndexOf(name) >= 0; }
+bool Scenes::CanLoadScene(const std::string& name) {
+    return BuildIndexOf(name) >= 0 || SceneBundle::FindScene(name) != nullptr;
+}
 
 bool Scenes::LoadScene(const std::string& name, LoadSceneMode mode) {
     std::optional<PendingLoad> load = Request(name, mode, "LoadScene");

@@ -90,15 +90,17 @@ public:
     // The build list (content/scenes/scenes.json), in build-index order; read on first use.
     static const std::vector<std::string>& BuildList();
     static int SceneCountInBuildSettings();
-    // Whether the name is exactly one in the build list.
+    // Whether the name is exactly one in the build list or offered by a loaded scene bundle.
     static bool CanLoadScene(const std::string& name);
 
-    // Loads content/scenes/<name>.json (a build-list name without a file is an empty scene) at
+    // Loads the scene of that name from a loaded scene bundle (scene_bundle.h), else
+    // content/scenes/<name>.json (a build-list name without a file is an empty scene) at
     // the start of the next frame, never in the middle of the caller's frame. The new scene's
     // objects are made, and Awake and OnEnable run, before the scene-loaded event. Single mode
     // makes the new scene active, then unloads every other loaded scene (the scene of objects
     // that survive loads stays); Additive leaves the others. False, logged, for a name that is
-    // not in the build list; a malformed file is reported and loads nothing.
+    // neither in the build list nor in a loaded bundle; a malformed file is reported and loads
+    // nothing. A bundle scene asked for before its bundle is unloaded still loads.
     static bool LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     static bool LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     // The same over frames (driven in the animate phase); null, logged, for a name not in the build list.
