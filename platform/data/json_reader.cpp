@@ -22,12 +22,14 @@ constexpr std::string_view kInvalidHex = "Incorrect hex digit after \\u escape i
 constexpr std::string_view kInvalidSurrogate = "The surrogate pair in string is invalid";
 constexpr std::string_view kInvalidEscape = "Invalid escape character in string";
 constexpr std::string_view kMissQuotationMark = "Missing a closing quotation mark in string";
-constexpr std::string_view kInvalidEncoding = "Invalid encoding in string";
 constexpr std::string_view kNumberTooBig = "Number too big to be stored in double";
 constexpr std::string_view kMissFraction = "Miss fraction part in number";
 constexpr std::string_view kMissExponent = "Miss exponent in number";
 constexpr std::string_view kSyntaxError = "Unspecific syntax error";
 constexpr std::string_view kTooDeep = "Nesting deeper than 512 levels";
+
+// The lowest and the highest bit of every byte of a word.
+constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
@@ -131,7 +133,11 @@ bool JsonReader::SkipComments() {
 }
 
 inline bool JsonReader::SkipSpace() {
-    while (_cur < _end && IsSpace(*_cur)) ++_cur;
+    while (_cur < _end && IsSpace(*_cur)) {
+        ++_cur;
+        // Indents go eight spaces at a time.
+        for (uint64_t word; _end - _cur >= 8 && (std::memcpy(&word, _cur, 8), word == kOnes * ' ');) _cur += 8;
+    }
     return _cur == _end || *_cur != '/' || SkipComments();
 }
 
@@ -239,7 +245,6 @@ bool JsonReader::ReadString(JsonToken token) {
     const char* const start = ++_cur;
     // Most texts have no escapes: they are handed out where they lie. Eight bytes at a time
     // up to the first that may be a quote, a backslash or a control byte.
-    constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
     while (_end - _cur >= 8) {
         uint64_t word;
         std::memcpy(&word, _cur, 8);
@@ -253,7 +258,7 @@ bool JsonReader::ReadString(JsonToken token) {
         if (_cur == _end) return Fail(kMissQuotationMark);
         const char c = *_cur;
         if (c == '"' || c == '\\') break;
-        if (static_cast<unsigned char>(c) < 0x20) return Fail(c == '\0' ? kMissQuotationMark : kInvalidEncoding);
+        if (static_cast<unsigned char>(c) < 0x20) return Fail(c == '\0' ? kMissQuotationMark : kInvalidEscape);
     }
     if (*_cur == '"') {
         _string = std::string_view(start, static_cast<size_t>(_cur - start));
@@ -264,7 +269,7 @@ bool JsonReader::ReadString(JsonToken token) {
         if (_cur == _end) return Fail(kMissQuotationMark);
         const char c = *_cur;
         if (c == '"') break;
-        if (static_cast<unsigned char>(c) < 0x20) return Fail(c == '\0' ? kMissQuotationMark : kInvalidEncoding);
+        if (static_cast<unsigned char>(c) < 0x20) return Fail(c == '\0' ? kMissQuotationMark : kInvalidEscape);
         if (c != '\\') {
             _unescaped += c;
             ++_cur;

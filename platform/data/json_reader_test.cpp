@@ -82,7 +82,7 @@ TEST(JsonReader, EscapesAndFaultsAnywhereInALongString) {
         ASSERT_TRUE(control.Read());
         EXPECT_FALSE(control.Read());
         EXPECT_EQ(control.ErrorOffset(), 2 + at);
-        EXPECT_EQ(control.Error().rfind("Invalid encoding in string", 0), 0u) << control.Error();
+        EXPECT_EQ(control.Error().rfind("Invalid escape character in string", 0), 0u) << control.Error();
 
         JsonReader unclosed("\"" + before + after);
         EXPECT_FALSE(unclosed.Read());
