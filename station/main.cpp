@@ -2,6 +2,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +25,10 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/audio/device_audio_backend.h"
 #include "platform/platform.h"
+#include "platform/render/rendering.h"
+#include "platform/render/window_backend.h"
 #include "platform/prefs/prefs.h"
 #include "platform/text/number_format.h"
 #include "platform/text/number_parse.h"
@@ -40,18 +45,38 @@ struct Options {
     std::string contentDir = "content";
     std::string timeServer;
     bool autoPlay = false;
+    std::string screenshot;
+    platform::WindowSettings window;
 };
 
 constexpr std::string_view kUsage =
     "Usage: station [options]\n"
-    "  --headless        run without a window\n"
-    "  --seconds N       with --headless: simulate N seconds of play as fast as possible\n"
-    "  --data-dir DIR    where progress is stored (default: the user's data folder)\n"
-    "  --content DIR     the content folder (default: ./content)\n"
-    "  --time-server URL an http(s) address whose answers' date header gives the time\n"
-    "                    (default: the content's setting, shipped empty: the device's clock)\n"
-    "  --auto-play       play by itself: buy the cheapest affordable area every second\n"
-    "  --help            show this text\n";
+    "  --headless          run without a window\n"
+    "  --seconds N         with --headless: simulate N seconds of play as fast as possible\n"
+    "  --window WxH        the window's size in pixels (default: 540x960)\n"
+    "  --screenshot FILE   with --seconds: play N seconds in an offscreen window, write the last frame as PNG\n"
+    "  --data-dir DIR      where progress is stored (default: the user's data folder)\n"
+    "  --content DIR       the content folder (default: ./content)\n"
+    "  --time-server URL   an http(s) address whose answers' date header gives the time\n"
+    "                      (default: the content's setting, shipped empty: the device's clock)\n"
+    "  --auto-play         play by itself: buy the cheapest affordable area every second\n"
+    "  --help              show this text\n";
+
+bool ParseSide(std::string_view text, int& side) {
+    int32_t value = 0;
+    if (!platform::text::TryParseInt32(text, value, platform::text::NumberStyles::None,
+                                       platform::text::Culture::Invariant()))
+        return false;
+    side = value;
+    return value >= 64 && value <= 8192;
+}
+
+// "540x960"
+bool ParseWindowSize(std::string_view text, platform::WindowSettings& window) {
+    const std::size_t x = text.find('x');
+    return x != std::string_view::npos && ParseSide(text.substr(0, x), window.width) &&
+           ParseSide(text.substr(x + 1), window.height);
+}
 
 bool ParseSeconds(std::string_view text, double& seconds) {
     if (!platform::text::TryParseDouble(text, seconds, platform::text::NumberStyles::Float,
@@ -82,6 +107,17 @@ int ParseOptions(int argc, char** argv, Options& options) {
                 std::fputs("station: --seconds needs a number of seconds from 0 to 10000000\n", stderr);
                 return 2;
             }
+        } else if (arg == "--window") {
+            if (!value(text) || !ParseWindowSize(text, options.window)) {
+                std::fputs("station: --window needs a size such as 540x960 (64 to 8192 pixels a side)\n", stderr);
+                return 2;
+            }
+        } else if (arg == "--screenshot") {
+            if (!value(text) || text.empty()) {
+                std::fputs("station: --screenshot needs a file name\n", stderr);
+                return 2;
+            }
+            options.screenshot = text;
         } else if (arg == "--data-dir") {
             if (!value(text) || text.empty()) {
                 std::fputs("station: --data-dir needs a folder\n", stderr);
@@ -105,11 +141,23 @@ int ParseOptions(int argc, char** argv, Options& options) {
             return 2;
         }
     }
-    if (options.seconds >= 0.0 && !options.headless) {
-        std::fputs("station: --seconds goes with --headless\n", stderr);
+    if (!options.screenshot.empty() && (options.headless || options.seconds < 0.0)) {
+        std::fputs("station: --screenshot goes with --seconds and without --headless\n", stderr);
+        return 2;
+    }
+    if (options.seconds >= 0.0 && !options.headless && options.screenshot.empty()) {
+        std::fputs("station: --seconds goes with --headless or --screenshot\n", stderr);
         return 2;
     }
     return 0;
+}
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
 }
 
 void Print(const std::string& line) { std::fputs((line + "\n").c_str(), stdout); }
@@ -124,36 +172,94 @@ struct Session {
     }
 };
 
+constexpr double kStep = 1.0 / 60.0;
+
+long FramesIn(double seconds) { return static_cast<long>(seconds * 60.0 + 0.5); }
+
+// Runs up to `frames` frames of simulated time; fewer when the program is asked to quit.
+long Simulate(platform::ManualClock& clock, long frames, Session& session) {
+    long frame = 0;
+    for (; frame < frames && !g_quitSignal && !platform::Runtime::QuitHasRun(); ++frame) {
+        clock.Advance(kStep);
+        platform::Runtime::Tick();
+        session.AfterFrame();
+    }
+    return frame;
+}
+
+// The close path: the quit notification and the frame that runs it.
+void Quit(platform::ManualClock& clock) {
+    platform::Runtime::NotifyQuit();
+    clock.Advance(kStep);
+    platform::Runtime::Tick();
+}
+
 // Simulates `seconds` of play at 60 frames a second as fast as the machine allows.
 void RunHeadless(double seconds, Session& session) {
     using namespace platform;
     auto clock = std::make_shared<ManualClock>();
     Time::SetClock(clock);
-    const double step = 1.0 / 60.0;
-    const long frames = static_cast<long>(seconds * 60.0 + 0.5);
     const auto start = std::chrono::steady_clock::now();
-    long frame = 0;
-    for (; frame < frames && !g_quitSignal && !Runtime::QuitHasRun(); ++frame) {
-        clock->Advance(step);
-        Runtime::Tick();
-        session.AfterFrame();
-    }
-    Runtime::NotifyQuit();
-    clock->Advance(step);
-    Runtime::Tick();
+    const long frame = Simulate(*clock, FramesIn(seconds), session);
+    Quit(*clock);
     const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double speed = real > 0.0 ? (static_cast<double>(frame) * step) / real : 0.0;
+    const double speed = real > 0.0 ? (static_cast<double>(frame) * kStep) / real : 0.0;
     const double fps = real > 0.0 ? static_cast<double>(frame) / real : 0.0;
     Print("frames: " + text::ToString(static_cast<int64_t>(frame)));
-    Print("simulated seconds: " + text::ToString(static_cast<double>(frame) * step, "0.##"));
+    Print("simulated seconds: " + text::ToString(static_cast<double>(frame) * kStep, "0.##"));
     Print("frames per second: " + text::ToString(fps, "0"));
     Print("simulation speed: " + text::ToString(speed, "0.#") + "x real time");
     for (const auto& [name, value] : session.report.Lines()) Print(name + ": " + value);
 }
 
-// Runs in real time until the window closes or the process is asked to quit.
+// Simulates `seconds` of play as fast as possible with nothing drawn, then draws the last
+// frame into the offscreen window and writes it out.
+bool RunScreenshot(std::unique_ptr<platform::WindowBackend> window, double seconds, const std::string& path,
+                   Session& session) {
+    using namespace platform;
+    auto clock = std::make_shared<ManualClock>();
+    Time::SetClock(clock);
+    Simulate(*clock, FramesIn(seconds) - 1, session);
+    WindowBackend& drawn = *window;
+    Rendering::SetBackend(std::move(window));
+    Simulate(*clock, 1, session);
+    const bool written = drawn.Present(path);
+    if (written)
+        Print("screenshot: " + path + " (" + text::ToString(drawn.Width()) + "x" + text::ToString(drawn.Height()) + ")");
+    Quit(*clock);
+    return written;
+}
+
+// Runs in real time until the window closes or the process is asked to quit; the display's
+// refresh paces the frames where the renderer waits for it.
+void RunWindow(std::unique_ptr<platform::WindowBackend> window, Session& session) {
+    using namespace platform;
+    Time::SetClock(std::make_shared<RealClock>());
+    if (auto audio = DeviceAudioBackend::Open()) Audio::SetBackend(std::move(audio));
+    WindowBackend& shown = *window;
+    Rendering::SetBackend(std::move(window));
+    bool closing = false;
+    while (!Runtime::QuitHasRun()) {
+        const auto frameStart = std::chrono::steady_clock::now();
+        const bool open = shown.PumpEvents();
+        if ((!open || g_quitSignal) && !closing) {
+            closing = true;
+            Runtime::NotifyQuit();
+        }
+        Runtime::Tick();
+        session.AfterFrame();
+        shown.Present();
+        if (!shown.VSync()) {
+            const int rate = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
+            std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1000000 / rate));
+        }
+    }
+}
+
+// Runs in real time without a window until the process is asked to quit.
 void RunRealTime(Session& session) {
     using namespace platform;
+    Print("station: running headless in real time (Ctrl+C quits)");
     Time::SetClock(std::make_shared<RealClock>());
     while (!Runtime::QuitHasRun()) {
         if (g_quitSignal) Runtime::NotifyQuit();
@@ -170,6 +276,14 @@ void RunRealTime(Session& session) {
 int main(int argc, char** argv) {
     Options options;
     if (int code = ParseOptions(argc, argv, options); code != 0) return code == 1 ? 0 : code;
+
+    const bool windowed = !options.headless;
+    if (windowed && options.screenshot.empty() && !HasDisplay()) {
+        std::fputs("station: no display (DISPLAY and WAYLAND_DISPLAY are unset); play without a window with "
+                   "--headless --seconds N\n",
+                   stderr);
+        return 3;
+    }
 
     std::signal(SIGINT, OnQuitSignal);
     std::signal(SIGTERM, OnQuitSignal);
@@ -188,6 +302,22 @@ int main(int argc, char** argv) {
     VexloEngine::StaticFrameMessages::Init();
     // Every close, a pause or the quit path, saves, as it does on the phone.
     VexloEngine::AppOpenCloseEvents::_pOnAppClose().Add([] { VexloEngine::SaveDataFacade::Save(); });
+
+    // The window comes first, so the scene lays out for its size.
+    std::unique_ptr<WindowBackend> window;
+    if (windowed) {
+        WindowSettings settings = options.window;
+        settings.hidden = !options.screenshot.empty();
+        // Screenshots need no display: SDL's offscreen driver, unless another one is asked for.
+        if (settings.hidden && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        window = WindowBackend::Open(settings);
+        if (!window) {
+            std::fputs("station: the window did not open; play without one with --headless --seconds N\n", stderr);
+            Prefs::Close();
+            ResetAll();
+            return 1;
+        }
+    }
     Scenes::ActiveScene();
     if (!Scenes::LoadScene(GameDefines::GlobalDefines::NAME_SCENE_GAME)) {
         std::fputs("station: the game scene could not be loaded\n", stderr);
@@ -196,13 +326,15 @@ int main(int argc, char** argv) {
 
     Session session;
     if (options.autoPlay) session.autoPlayer.emplace();
-    if (options.headless && options.seconds >= 0.0) {
+    int result = 0;
+    if (!options.screenshot.empty())
+        result = RunScreenshot(std::move(window), options.seconds, options.screenshot, session) ? 0 : 1;
+    else if (window)
+        RunWindow(std::move(window), session);
+    else if (options.seconds >= 0.0)
         RunHeadless(options.seconds, session);
-    } else {
-        if (!options.headless)
-            Print("station: no window backend is available yet; running headless in real time (Ctrl+C quits)");
+    else
         RunRealTime(session);
-    }
     // Quitting saves: the quit path has run inside the loop; objects are destroyed next (some
     // write preferences as they go), then the store is written and closed.
     Runtime::Reset();
@@ -212,5 +344,5 @@ int main(int argc, char** argv) {
         std::fputs("station: the progress could not be saved\n", stderr);
         return 1;
     }
-    return 0;
+    return result;
 }

@@ -10,6 +10,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/voice_mixer.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -267,4 +268,83 @@ TEST_F(AudioTest, OneListenerIsExpected) {
 }
 
 }  // namespace
+// 16-bit mono samples.
+std::vector<std::uint8_t> Mono16(std::initializer_list<int> values) {
+    std::vector<std::uint8_t> b;
+    for (int v : values) Put16(b, v);
+    return b;
+}
+
+AudioVoice VoiceOf(const AudioClip* clip, float gain, float pan = 0.0f, bool loop = false) {
+    AudioVoice v;
+    v.clip = clip;
+    v.gain = gain;
+    v.pan = pan;
+    v.loop = loop;
+    v.sourceId = 7;
+    return v;
+}
+
+std::vector<float> MixFrames(VoiceMixer& mixer, int frames) {
+    std::vector<float> out(static_cast<std::size_t>(frames) * 2, -9.0f);
+    mixer.Mix(out.data(), frames);
+    return out;
+}
+
+TEST_F(AudioTest, MixerPlaysAKnownClipAtItsVolumeAndPan) {
+    // Half scale at the mixer's own rate: every frame is 0.5 × the gain, then silence after the end.
+    AudioClip* half = AudioClip::FromWav("half", Wav(1, 16, 48000, Mono16({16384, 16384, 16384, 16384})));
+    ASSERT_TRUE(half);
+    const struct {
+        float gain, pan, left, right;
+    } cases[] = {{0.5f, 0.0f, 0.25f, 0.25f}, {1.0f, -1.0f, 0.5f, 0.0f}, {1.0f, 0.5f, 0.25f, 0.5f}, {0.0f, 0.0f, 0, 0}};
+    for (const auto& c : cases) {
+        VoiceMixer mixer;
+        mixer.Submit({VoiceOf(half, c.gain, c.pan)}, Vector3::Zero());
+        const std::vector<float> out = MixFrames(mixer, 6);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_FLOAT_EQ(out[2 * i], c.left) << "gain " << c.gain << " pan " << c.pan << " frame " << i;
+            EXPECT_FLOAT_EQ(out[2 * i + 1], c.right) << "gain " << c.gain << " pan " << c.pan << " frame " << i;
+        }
+        EXPECT_EQ(out[8], 0.0f) << "nothing after the end";
+        EXPECT_EQ(out[11], 0.0f);
+    }
+}
+
+TEST_F(AudioTest, MixerResamplesLoopsAndKeepsItsPlaceBetweenFrames) {
+    // A ramp at half the mixer's rate: each clip frame lasts two output frames, halfway between.
+    AudioClip* ramp = AudioClip::FromWav("ramp", Wav(1, 16, 24000, Mono16({0, 8192, 16384, 24576})));
+    ASSERT_TRUE(ramp);
+    VoiceMixer mixer;
+    AudioVoice voice = VoiceOf(ramp, 1.0f, 0.0f, true);
+    mixer.Submit({voice}, Vector3::Zero());
+    std::vector<float> out = MixFrames(mixer, 5);
+    const float expected[] = {0.0f, 0.125f, 0.25f, 0.375f, 0.5f};
+    for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(out[2 * i], expected[i]) << "frame " << i;
+
+    // The next frame reports about where the sound is: the mixer carries on from its own place,
+    // and the loop wraps to the start (through the last-to-first step).
+    voice.time = 5.0 / 48000.0;
+    mixer.Submit({voice}, Vector3::Zero());
+    out = MixFrames(mixer, 4);
+    const float next[] = {0.625f, 0.75f, 0.375f, 0.0f};
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(out[2 * i], next[i]) << "frame " << i + 5;
+
+    // A voice the frame no longer hands over stops at once.
+    mixer.Submit({}, Vector3::Zero());
+    out = MixFrames(mixer, 2);
+    EXPECT_EQ(out[0], 0.0f);
+}
+
+TEST_F(AudioTest, MixerAddsVoicesAndClipsTheSum) {
+    AudioClip* loud = AudioClip::FromWav("loud", Wav(1, 16, 48000, Mono16({24576, 24576})));
+    ASSERT_TRUE(loud);
+    VoiceMixer mixer;
+    AudioVoice other = VoiceOf(loud, 1.0f);
+    other.sourceId = 8;
+    mixer.Submit({VoiceOf(loud, 1.0f), other}, Vector3::Zero());
+    const std::vector<float> out = MixFrames(mixer, 1);
+    EXPECT_EQ(out[0], 1.0f) << "0.75 + 0.75 is held at full scale";
+}
+
 }  // namespace platform

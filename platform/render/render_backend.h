@@ -8,6 +8,7 @@
 #include "platform/math/color.h"
 #include "platform/math/matrix4x4.h"
 #include "platform/math/rect.h"
+#include "platform/math/vector4.h"
 #include "platform/render/camera.h"
 #include "platform/render/immediate_draw.h"
 #include "platform/render/text_layout.h"
@@ -59,8 +60,12 @@ struct DrawItem {
 
     const Texture2D* texture = nullptr;  // Shape (sprite), UIImage
     Rect uv{0.0f, 0.0f, 1.0f, 1.0f};
+    Vector4 sliceBorder;      // UIImage, sliced: the sprite's borders in its pixels (left, bottom, right, top)
+    float sliceScale = 1.0f;  // sprite pixels to the corners' units
 
-    std::array<Vector3, 4> corners{};  // UIImage, UIText: bottom-left, top-left, top-right, bottom-right
+    // UIImage, UIText: bottom-left, top-left, top-right, bottom-right, in world units (pixels for
+    // view -1); Shape (sprite): the same in the shape's own space
+    std::array<Vector3, 4> corners{};
     bool clipped = false;              // UI under a mask: only clipRect (same space as corners) shows
     Rect clipRect;
     Vector2 clipSoftness;

@@ -82,6 +82,10 @@ void ShapeRenderer::AppendDrawItems(DrawList& list, int view) const {
             item.texture = sprite->GetTexture();
             item.uv = sprite->UvRect();
             item.size = LocalBounds().Size();
+            const Vector2 size = sprite->Size();
+            const Vector2 min = -Vector2::Scale(sprite->Pivot(), size);
+            item.corners = {Vector3(min), Vector3(min.x, min.y + size.y), Vector3(min + size),
+                            Vector3(min.x + size.x, min.y)};
             break;
         }
     }

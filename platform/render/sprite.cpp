@@ -10,7 +10,8 @@ void Sprite::RegisterType() {
         .Field("_texture", &Sprite::_texture)
         .Field("_area", &Sprite::_area)
         .Field("_pivot", &Sprite::_pivot)
-        .Field("_pixelsPerUnit", &Sprite::_pixelsPerUnit);
+        .Field("_pixelsPerUnit", &Sprite::_pixelsPerUnit)
+        .Field("_border", &Sprite::_border);
 }
 
 Sprite* Sprite::Create(Texture2D* texture, Rect area, Vector2 pivot, float pixelsPerUnit, std::string name) {

@@ -2,13 +2,15 @@
 #include <string>
 
 #include "platform/math/rect.h"
+#include "platform/math/vector4.h"
 #include "platform/render/memory_profiler.h"
 #include "platform/render/texture.h"
 
 namespace platform {
 
 // A part of a texture drawn as a picture: the area in pixels (from the bottom-left), a pivot
-// (0..1 within it) and the pixels per world unit.
+// (0..1 within it), the pixels per world unit, and the border (left, bottom, right, top, in
+// pixels) a sliced image keeps at its size.
 class Sprite final : public SizedAsset {
 public:
     static void RegisterType();
@@ -24,6 +26,8 @@ public:
     Rect UvRect() const;
     // The area's size in world units.
     Vector2 Size() const { return _area.Size() / _pixelsPerUnit; }
+    Vector4 Border() const { return _border; }
+    void SetBorder(Vector4 border) { _border = border; }
 
     std::int64_t MemorySize() const override { return 0; }
 
@@ -32,6 +36,7 @@ private:
     Rect _area;
     Vector2 _pivot{0.5f, 0.5f};
     float _pixelsPerUnit = 100.0f;
+    Vector4 _border;
 };
 
 }  // namespace platform

@@ -55,6 +55,11 @@ void Image::AppendDrawItems(DrawList& list, const CanvasElement& element, int vi
     if (const Sprite* sprite = _sprite.Get()) {
         item.texture = sprite->GetTexture();
         item.uv = sprite->UvRect();
+        if (_type == ImageType::Sliced) {
+            item.sliceBorder = sprite->Border();
+            const Vector4 column = element.matrix.GetColumn(0);
+            item.sliceScale = 100.0f / sprite->PixelsPerUnit() * Vector3(column).Magnitude();
+        }
     }
     if (_type == ImageType::Filled) {
         const float f = Mathf::Clamp01(_fillAmount);

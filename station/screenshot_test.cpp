@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/render/image_decode.h"
+#include "platform/testing/temp_folder.h"
+
+extern char** environ;
+
+namespace {
+
+// Starts a program with extra environment variables; -1 when it cannot start.
+pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> env(extraEnv);
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        bool replaced = false;
+        for (const std::string& extra : extraEnv) replaced = replaced || extra.starts_with(name + "=");
+        if (!replaced) env.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    return pid;
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A virtual X display of our own for the duration of a test, when Xvfb is installed.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        for (int n = 90 + static_cast<int>(getpid() % 50); n < 200 && _pid < 0; ++n) {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (std::filesystem::exists(socket) || std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+                continue;
+            _pid = Start({"Xvfb", ":" + std::to_string(n), "-screen", "0", "720x1280x24", "-nolisten", "tcp"}, {});
+            if (_pid < 0) return;
+            for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (std::filesystem::exists(socket)) {
+                _name = ":" + std::to_string(n);
+            } else {
+                Stop();
+            }
+        }
+    }
+    ~VirtualDisplay() { Stop(); }
+    const std::string& Name() const { return _name; }
+
+private:
+    void Stop() {
+        if (_pid <= 0) return;
+        kill(_pid, SIGTERM);
+        Wait(_pid);
+        _pid = -1;
+    }
+    pid_t _pid = -1;
+    std::string _name;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+};
+
+std::optional<Picture> Screenshot(const std::vector<std::string>& env) {
+    platform::testing::TempFolder folder;
+    const std::string file = folder.Path() + "/shot.png";
+    const pid_t pid = Start({STATION_BINARY, "--screenshot", file, "--seconds", "2", "--content",
+                             STATION_CONTENT, "--data-dir", folder.Path()},
+                            env);
+    if (pid < 0 || Wait(pid) != 0) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto image = platform::DecodeImage(bytes);
+    if (!image) return std::nullopt;
+    return Picture{image->width, image->height, std::move(image->rgba)};
+}
+
+// The station's areas show in their own colours, and its labels (the HUD's money among them,
+// once there is a HUD) as light text in the top quarter: enough light pixels to be letters,
+// few enough not to be a filled box.
+void ExpectStation(const Picture& p) {
+    ASSERT_EQ(p.width, 540);
+    ASSERT_EQ(p.height, 960);
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < p.height; y += 4)
+        for (int x = 0; x < p.width; x += 4) {
+            const std::uint8_t* c = p.At(x, y);
+            colours.insert(static_cast<std::uint32_t>(c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4));
+        }
+    EXPECT_GE(colours.size(), 6u) << "the ground, the street, areas, their tap areas and signs";
+
+    int light = 0;
+    const int band = p.height / 4;
+    for (int y = 0; y < band; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const std::uint8_t* c = p.At(x, y);
+            light += c[0] > 215 && c[1] > 215 && c[2] > 215;
+        }
+    EXPECT_GT(light, 300) << "letters of the labels";
+    EXPECT_LT(light, p.width * band / 5) << "text, not a filled box";
+}
+
+TEST(Screenshot, OffscreenDriverShowsTheSceneAndTheMoney) {
+    const std::optional<Picture> picture = Screenshot({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(picture) << "station --screenshot failed";
+    ExpectStation(*picture);
+}
+
+TEST(Screenshot, VirtualDisplayShowsTheSceneAndTheMoney) {
+    VirtualDisplay display;
+    if (display.Name().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    const std::optional<Picture> picture =
+        Screenshot({"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(picture) << "station --screenshot failed on the virtual display";
+    ExpectStation(*picture);
+}
+
+}  // namespace
