@@ -246,8 +246,12 @@ TEST(ExtensionsJsonTest, LoadedNodesOutliveTheirRootAndStayUsable) {
     EXPECT_EQ(Extensions::TryGetString(inner, "added member number 39", ""), longText);
     EXPECT_EQ(text->GetString(), longText);
     EXPECT_EQ(Compact(inner->Get("list")), "[1,2.5,\"s\",3]");
+    const VexloEngine::JsonString key = inner->Members()[0].first;  // a copy of its own
     inner.reset();
     EXPECT_EQ(text->GetString(), longText);
+    text.reset();
+    EXPECT_EQ(key, "a long key beyond any short text");
+    EXPECT_EQ(key.get_allocator().arena, nullptr);
 }
 
 // Nodes shared between documents keep the document they came from.

@@ -72,6 +72,8 @@ struct JsonAllocator {
     void deallocate(T* p, std::size_t n) {
         if (!arena) std::allocator<T>().deallocate(p, n);
     }
+    // A copy of a text or list does not hold the arena, so it goes to the heap.
+    JsonAllocator select_on_container_copy_construction() const { return JsonAllocator(); }
     template <typename U>
     bool operator==(const JsonAllocator<U>& other) const {
         return arena == other.arena;
