@@ -118,6 +118,9 @@ TEST_F(InternetTimeTest, MissingMalformedOrImplausibleDateHeaderIsAFailedFetch) 
                   ++failures);
         world.Run(61.0, 0.5);  // the countdown restarted: a resync follows
         EXPECT_TRUE(WaitForRequests(path, 2)) << path;
+        // The resync may still be answered: it must not count against the next path.
+        platform::Object::DestroyImmediate(time->GetSceneObject());
+        world.Tick();
     }
 }
 

@@ -299,9 +299,10 @@ int main(int argc, char** argv) {
     if (!options.timeServer.empty()) VexloEngine::InternetTime::SetTimeServer(options.timeServer);
     RegisterGameTypes();
     Prefs::Open(Application::PersistentDataPath());
+    VexloEngine::SaveDataFacade::InitOnLoad();
     VexloEngine::StaticFrameMessages::Init();
-    // Every close, a pause or the quit path, saves, as it does on the phone.
-    VexloEngine::AppOpenCloseEvents::_pOnAppClose().Add([] { VexloEngine::SaveDataFacade::Save(); });
+    // Loads at the first open; every close, a pause or the quit path, saves, as on the phone.
+    VexloEngine::SaveDataFacade::RuntimeInitOnLoad();
 
     // The window comes first, so the scene lays out for its size.
     std::unique_ptr<WindowBackend> window;
