@@ -3,10 +3,13 @@
 #include "platform/core/types.h"
 #include "presentation/localisation/localisation_facade.h"
 #include "presentation/localisation/vexlo_ui_localize.h"
+#include "presentation/screens/screen_animations.h"
+#include "presentation/screens/screen_animator.h"
 #include "presentation/screens/screen_base.h"
 #include "presentation/screens/screen_base_project.h"
 #include "presentation/screens/screen_facade.h"
 #include "presentation/screens/screen_flow_init.h"
+#include "presentation/screens/screen_helper.h"
 #include "presentation/screens/screen_loader.h"
 #include "presentation/sound/audio_clip_trigger.h"
 #include "presentation/sound/audio_listener_helpers.h"
@@ -24,6 +27,10 @@ void RegisterPresentationTypes() {
     ScreenLoader::RegisterType();
     ScreenDownloader::RegisterType();
     ScreenFlowInit::RegisterType();
+    ScreenHelper::RegisterType();
+    ScreenAnimations::RegisterType();
+    ScreenAnimator::RegisterType();
+    ScreenAnimatorStateBehaviour::RegisterType();
     platform::Types::Enum<SoundFacade::eVolumeChannels>("VexloEngine.SoundFacade.eVolumeChannels");
     platform::Types::Enum<SoundFacade::eMusicState>("VexloEngine.SoundFacade.eMusicState");
     SoundFacade::RegisterType();
