@@ -14,6 +14,10 @@
 #include "presentation/sound/audio_clip_trigger.h"
 #include "presentation/sound/audio_listener_helpers.h"
 #include "presentation/sound/sound_facade.h"
+#include "presentation/widgets/hyperlink_handler.h"
+#include "presentation/widgets/movie_texture.h"
+#include "presentation/widgets/scale_popper.h"
+#include "presentation/widgets/scrolling_pooled_list.h"
 
 namespace VexloEngine {
 
@@ -37,6 +41,12 @@ void RegisterPresentationTypes() {
     AudioClipTrigger::RegisterType();
     MakeAudioListenerFollowThisOnAwake::RegisterType();
     AudioListenerPriority::RegisterType();
+    ScrollingPooledListBase::RegisterType();
+    HorizontalScrollingPooledList::RegisterType();
+    VerticalScrollingPooledList::RegisterType();
+    ScalePopper::RegisterType();
+    MovieTextureQuad::RegisterType();
+    HyperlinkHandler::RegisterType();
 }
 
 }  // namespace VexloEngine

@@ -64,8 +64,9 @@ int Application::SleepTimeout() { return State().sleepTimeout; }
 void Application::SetSleepTimeout(int seconds) { State().sleepTimeout = seconds; }
 
 bool Application::OpenURL(const std::string& url) {
-    if (!text::StartsWithIgnoreCase(url, "http://") && !text::StartsWithIgnoreCase(url, "https://")) {
-        Log::Warning("[Application] OpenURL: only http and https addresses are opened");
+    if (!text::StartsWithIgnoreCase(url, "http://") && !text::StartsWithIgnoreCase(url, "https://") &&
+        !text::StartsWithIgnoreCase(url, "mailto:")) {
+        Log::Warning("[Application] OpenURL: only http, https and mailto addresses are opened");
         return false;
     }
     if (State().openURL) State().openURL(url);

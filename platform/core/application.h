@@ -38,7 +38,7 @@ public:
     static int SleepTimeout();
     static void SetSleepTimeout(int seconds);
 
-    // Opens http and https URLs through the handler (the program's default asks the desktop);
+    // Opens http, https and mailto URLs through the handler (the program's default asks the desktop);
     // anything else is refused and logged.
     static bool OpenURL(const std::string& url);
     static void SetOpenURLHandler(std::function<void(const std::string&)> handler);
