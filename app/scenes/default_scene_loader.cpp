@@ -67,8 +67,11 @@ bool DefaultSceneLoader::LoadLevel(const std::string& sceneName, bool isAsync, b
     loader->loadAdditively = isAdditive;
     loader->loadAsync = isAsync;
 
+    // Each call holds the first screens back under a requester of its own: an earlier call that
+    // a newer one replaces ends early and must not lift the newer call's hold.
     auto call = std::make_shared<LoadCall>(
-        LoadCall{isWaitForSceneInit, isIgnoreScreenFlowInit, std::move(onComplete), BooleanStateRequests::Source(loader)});
+        LoadCall{isWaitForSceneInit, isIgnoreScreenFlowInit, std::move(onComplete),
+                 BooleanStateRequests::Source(std::make_shared<BooleanStateRequests::Context>("DefaultSceneLoader"))});
     if (isIgnoreScreenFlowInit) ScreenFlowInit::DisableAll(call->requester);
     return loader->AttemptLoadLevel([call](bool success) {
         if (call->isWaitForSceneInit && success && InitialisationFacade::_pExists()) {

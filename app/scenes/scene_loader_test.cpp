@@ -164,6 +164,18 @@ TEST_F(SceneLoaderTest, WaitingForTheNewScenesStartUpAndHoldingTheFirstScreens) 
     EXPECT_EQ(Names(), (std::vector<std::string>{"Game"}));
 }
 
+TEST_F(SceneLoaderTest, AReplacedCallDoesNotReleaseTheFirstScreensTheNewerOneHolds) {
+    Load("A", false, false, false, true);
+    world.Tick();
+    Load("B", false, false, false, true);
+    EXPECT_EQ(done, (std::vector<std::string>{"A"}));
+    EXPECT_TRUE(ScreenFlowInit::_pIsDisableAll());
+    EXPECT_GT(FramesUntil([&] { return done.size() == 2; }), 0);
+    EXPECT_FALSE(ScreenFlowInit::_pIsDisableAll());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"B"}));
+    EXPECT_EQ(Scenes::GetSceneByName("A"), nullptr);
+}
+
 TEST_F(SceneLoaderTest, ABlockingLoadWaitsForTheStartUpOfTheSceneItMade) {
     Load("Startup", false, false, true, false, false);
     const int loaded = FramesUntil([] { return Scenes::GetSceneByName("Startup") != nullptr; });
