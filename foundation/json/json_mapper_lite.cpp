@@ -37,6 +37,14 @@ bool JsonMapperLite::Next(JsonReader& reader) {
     return true;
 }
 
+// The arena of one load, and the finished children of the containers still open: each
+// container takes its own at its end, so that its list is made once at its final size.
+struct JsonMapperLite::Load {
+    JsonArena* arena;
+    std::vector<JsonNode::Member> members;
+    std::vector<JsonNodePtr> elements;
+};
+
 JsonNodePtr JsonMapperLite::ReadValue(const JsonReader& reader, JsonArena* arena) {
     switch (reader.Token()) {
         case JsonToken::Int: return JsonNode::MakeIn(arena, reader.IntValue());
@@ -49,21 +57,21 @@ JsonNodePtr JsonMapperLite::ReadValue(const JsonReader& reader, JsonArena* arena
 }
 
 JsonNodePtr JsonMapperLite::ToObject(JsonReader& reader) {
-    JsonArena* arena = JsonArena::Begin();
-    JsonNodePtr root = ToObject(reader, arena);
-    arena->Release();
+    Load load{JsonArena::Begin(), {}, {}};
+    JsonNodePtr root = ToObject(reader, load);
+    load.arena->Release();  // the nodes hold it from here on
     return root;
 }
 
-JsonNodePtr JsonMapperLite::ToObject(JsonReader& reader, JsonArena* arena) {
+JsonNodePtr JsonMapperLite::ToObject(JsonReader& reader, Load& load) {
     _loadedAnything = false;
     JsonNodePtr root;
     while (Next(reader)) {
         switch (reader.Token()) {
-            case JsonToken::ObjectStart: root = ReadObject(reader, arena); break;
+            case JsonToken::ObjectStart: root = ReadObject(reader, load); break;
             case JsonToken::ArrayStart:
-                if (!root) root = JsonNode::MakeIn(arena);
-                ReadArray(reader, *root, arena);
+                if (!root) root = JsonNode::MakeIn(load.arena);
+                ReadArray(reader, *root, load);
                 break;
             case JsonToken::ObjectEnd: break;
             default: platform::Log::Error("Unexpected Token when reading JSONData"); return nullptr;
@@ -73,70 +81,64 @@ JsonNodePtr JsonMapperLite::ToObject(JsonReader& reader, JsonArena* arena) {
     return _loadedAnything ? root : nullptr;
 }
 
-JsonNodePtr JsonMapperLite::ReadObject(JsonReader& reader, JsonArena* arena) {
-    auto node = JsonNode::MakeIn(arena);
-    std::string name;  // the reader's text is gone once the value is read
-    while (Next(reader)) {
+JsonNodePtr JsonMapperLite::ReadObject(JsonReader& reader, Load& load) {
+    auto node = JsonNode::MakeIn(load.arena);
+    const std::size_t first = load.members.size();
+    // Values follow their names, which wait on the list.
+    const auto add = [&](JsonNodePtr value) {
+        load.members.back().second = std::move(value);
+        _loadedAnything = true;
+    };
+    while (Next(reader) && reader.Token() != JsonToken::ObjectEnd) {
         const JsonToken token = reader.Token();
         switch (token) {
-            case JsonToken::PropertyName: name = reader.StringValue(); break;
-            case JsonToken::ObjectStart:
-                node->Set(name, ReadObject(reader, arena));
-                _loadedAnything = true;
+            case JsonToken::PropertyName:
+                load.members.emplace_back(JsonString(reader.StringValue(), JsonAllocator<char>(load.arena)), nullptr);
                 break;
+            case JsonToken::ObjectStart: add(ReadObject(reader, load)); break;
             case JsonToken::ArrayStart: {
-                auto array = JsonNode::MakeIn(arena);
-                ReadArray(reader, *array, arena);
-                node->Set(name, std::move(array));
-                _loadedAnything = true;
+                auto array = JsonNode::MakeIn(load.arena);
+                ReadArray(reader, *array, load);
+                add(std::move(array));
                 break;
             }
             case JsonToken::Int:
             case JsonToken::Long:
             case JsonToken::Double:
             case JsonToken::String:
-            case JsonToken::Boolean:
-                node->Set(name, ReadValue(reader, arena));
-                _loadedAnything = true;
-                break;
-            case JsonToken::Null:
-                node->Set(name, JsonNode::MakeIn(arena, std::string_view("Null")));
-                _loadedAnything = true;
-                break;
-            case JsonToken::ObjectEnd: return node;
+            case JsonToken::Boolean: add(ReadValue(reader, load.arena)); break;
+            case JsonToken::Null: add(JsonNode::MakeIn(load.arena, std::string_view("Null"))); break;
             default: platform::Log::Warning(std::string("Unhandled Token: ") + TokenName(token)); break;
         }
     }
+    node->SetAll(std::span(load.members).subspan(first));
+    load.members.resize(first);
     return node;
 }
 
-void JsonMapperLite::ReadArray(JsonReader& reader, JsonNode& node, JsonArena* arena) {
+void JsonMapperLite::ReadArray(JsonReader& reader, JsonNode& node, Load& load) {
     node.SetArray();
-    while (Next(reader)) {
+    const std::size_t first = load.elements.size();
+    while (Next(reader) && reader.Token() != JsonToken::ArrayEnd) {
         switch (reader.Token()) {
-            case JsonToken::ObjectStart:
-                node.Add(ReadObject(reader, arena));
-                _loadedAnything = true;
-                break;
+            case JsonToken::ObjectStart: load.elements.push_back(ReadObject(reader, load)); break;
             case JsonToken::ArrayStart: {
-                auto array = JsonNode::MakeIn(arena);
-                ReadArray(reader, *array, arena);
-                node.Add(std::move(array));
-                _loadedAnything = true;
+                auto array = JsonNode::MakeIn(load.arena);
+                ReadArray(reader, *array, load);
+                load.elements.push_back(std::move(array));
                 break;
             }
             case JsonToken::Int:
             case JsonToken::Long:
             case JsonToken::Double:
             case JsonToken::String:
-            case JsonToken::Boolean:
-                node.Add(ReadValue(reader, arena));
-                _loadedAnything = true;
-                break;
-            case JsonToken::ArrayEnd: return;
-            default: break;  // nulls are dropped from arrays
+            case JsonToken::Boolean: load.elements.push_back(ReadValue(reader, load.arena)); break;
+            default: continue;  // nulls are dropped from arrays
         }
+        _loadedAnything = true;
     }
+    node.AddAll(std::span(load.elements).subspan(first));
+    load.elements.resize(first);
 }
 
 }  // namespace VexloEngine

@@ -18,10 +18,12 @@ public:
     static JsonNodePtr ToObject(platform::data::JsonReader& reader);
 
 private:
-    static JsonNodePtr ToObject(platform::data::JsonReader& reader, JsonArena* arena);
+    struct Load;
+
+    static JsonNodePtr ToObject(platform::data::JsonReader& reader, Load& load);
     static bool Next(platform::data::JsonReader& reader);
-    static JsonNodePtr ReadObject(platform::data::JsonReader& reader, JsonArena* arena);
-    static void ReadArray(platform::data::JsonReader& reader, JsonNode& node, JsonArena* arena);
+    static JsonNodePtr ReadObject(platform::data::JsonReader& reader, Load& load);
+    static void ReadArray(platform::data::JsonReader& reader, JsonNode& node, Load& load);
     // A node for a value token, or null for any other token.
     static JsonNodePtr ReadValue(const platform::data::JsonReader& reader, JsonArena* arena);
 };

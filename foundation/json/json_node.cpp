@@ -127,11 +127,31 @@ bool JsonNode::BecomeObject(const char* operation) {
 bool JsonNode::Set(std::string_view key, JsonNodePtr value) {
     if (!BecomeObject("Set")) return false;
     const long index = IndexOf(key);
-    if (index >= 0) {
+    if (index >= 0)
         _members[static_cast<std::size_t>(index)].second = std::move(value);
-        return true;
+    else
+        Append(key, std::move(value));
+    return true;
+}
+
+bool JsonNode::SetAll(std::span<Member> members) {
+    if (members.empty()) return true;
+    if (!BecomeObject("Set")) return false;
+    _members.reserve(_members.size() + members.size());
+    for (Member& member : members) {
+        const long index = IndexOf(member.first);
+        if (index >= 0)
+            _members[static_cast<std::size_t>(index)].second = std::move(member.second);
+        else
+            Append(std::move(member.first), std::move(member.second));
     }
-    _members.emplace_back(std::piecewise_construct, std::forward_as_tuple(key, _members.get_allocator()),
+    return true;
+}
+
+// The key is made with this node's allocator: a key from another arena is copied.
+template <typename Key>
+void JsonNode::Append(Key&& key, JsonNodePtr value) {
+    _members.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<Key>(key), _members.get_allocator()),
                           std::forward_as_tuple(std::move(value)));
     if (_members.size() > kIndexThreshold) {
         if (_members.size() * 2 > _index.size())
@@ -139,7 +159,6 @@ bool JsonNode::Set(std::string_view key, JsonNodePtr value) {
         else
             IndexMember(_members.size() - 1);
     }
-    return true;
 }
 
 void JsonNode::IndexMember(std::size_t position) {
@@ -179,13 +198,23 @@ JsonNodePtr JsonNode::At(std::size_t index) const {
     return _type == JsonType::Array && index < _elements.size() ? _elements[index] : nullptr;
 }
 
-bool JsonNode::Add(JsonNodePtr element) {
+bool JsonNode::BecomeArray() {
     if (_type == JsonType::None) _type = JsonType::Array;
-    if (_type != JsonType::Array) {
-        platform::Log::Error(std::string("[JsonNode] Add: the node is not an array but ") + JsonTypeName(_type));
-        return false;
-    }
+    if (_type == JsonType::Array) return true;
+    platform::Log::Error(std::string("[JsonNode] Add: the node is not an array but ") + JsonTypeName(_type));
+    return false;
+}
+
+bool JsonNode::Add(JsonNodePtr element) {
+    if (!BecomeArray()) return false;
     _elements.push_back(std::move(element));
+    return true;
+}
+
+bool JsonNode::AddAll(std::span<JsonNodePtr> elements) {
+    if (elements.empty()) return true;
+    if (!BecomeArray()) return false;
+    _elements.insert(_elements.end(), std::make_move_iterator(elements.begin()), std::make_move_iterator(elements.end()));
     return true;
 }
 

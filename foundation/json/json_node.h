@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <atomic>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -173,6 +174,9 @@ public:
     // Null when absent or when this is not an object.
     JsonNodePtr Get(std::string_view key) const;
     bool Set(std::string_view key, JsonNodePtr value);
+    // Sets each member in turn as Set does, taking the keys and values out of the list (an
+    // empty list changes nothing).
+    bool SetAll(std::span<Member> members);
     bool Remove(std::string_view key);
     // Removes the first member whose value is that very node.
     bool RemoveValue(const JsonNode* value);
@@ -182,6 +186,8 @@ public:
     // Null when out of range or when this is not an array.
     JsonNodePtr At(std::size_t index) const;
     bool Add(JsonNodePtr element);
+    // Adds each element in turn, taking them out of the list (an empty list changes nothing).
+    bool AddAll(std::span<JsonNodePtr> elements);
     // Makes this node an empty array, dropping what it held.
     void SetArray();
     // Removes the first element that is that very node.
@@ -193,6 +199,9 @@ private:
 
     long IndexOf(std::string_view key) const;
     bool BecomeObject(const char* operation);
+    bool BecomeArray();
+    template <typename Key>
+    void Append(Key&& key, JsonNodePtr value);
     // The index: open addressing over member positions + 1 (0 is a free slot), at most half full.
     void RebuildIndex();
     void IndexMember(std::size_t position);
