@@ -21,6 +21,8 @@
 #include "presentation/presentation_types.h"
 #include "platform/core/application.h"
 #include "save/save_data_facade.h"
+#include "save/save_types.h"
+#include "save/timers/safe_timer.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
@@ -295,6 +297,7 @@ int main(int argc, char** argv) {
     VexloEngine::RegisterFoundationTypes();
     VexloEngine::RegisterAppTypes();
     VexloEngine::RegisterOnlineTypes();
+    VexloEngine::RegisterSaveTypes();
     VexloEngine::RegisterPresentationTypes();
     if (!options.timeServer.empty()) VexloEngine::InternetTime::SetTimeServer(options.timeServer);
     RegisterGameTypes();
@@ -303,6 +306,7 @@ int main(int argc, char** argv) {
     VexloEngine::StaticFrameMessages::Init();
     // Loads at the first open; every close, a pause or the quit path, saves, as on the phone.
     VexloEngine::SaveDataFacade::RuntimeInitOnLoad();
+    VexloEngine::SafeTimer::StaticInit();
 
     // The window comes first, so the scene lays out for its size.
     std::unique_ptr<WindowBackend> window;
