@@ -97,7 +97,8 @@ void SoundFacade::SetVolumeLevel(eVolumeChannels channel, float volume) {
     const int index = static_cast<int>(channel);
     if (!facade || index < 0 || index >= kChannels) return;
     MixerGroupVolume& record = facade->_volumes[static_cast<std::size_t>(index)];
-    record._volume = platform::Mathf::Clamp(volume, VOLUME_SCALAR_MIN, VOLUME_SCALAR_MAX);
+    // A stored level is outside input: one that is no number counts as the lowest.
+    record._volume = volume >= VOLUME_SCALAR_MIN ? platform::Mathf::Min(volume, VOLUME_SCALAR_MAX) : VOLUME_SCALAR_MIN;
     if (!record._mute) facade->ApplyChannel(channel);
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -282,6 +284,8 @@ TEST_F(SoundTest, ChannelsKeepLinearLevelsAndMutes) {
     EXPECT_EQ(Param("MusicMasterVolume"), -80.0f) << "a muted channel keeps its level to itself";
     SoundFacade::MuteChannel(Channel::MUSIC_MASTER, false);
     EXPECT_NEAR(Param("MusicMasterVolume"), -6.0206f, 1e-3f);
+    SoundFacade::SetVolumeLevel(Channel::MUSIC_MASTER, std::nanf(""));
+    EXPECT_EQ(Param("MusicMasterVolume"), -80.0f) << "a level that is no number is the lowest";
     EXPECT_EQ(SoundFacade::GetMizerGroupNameFromChannelType(Channel::NUM_CHANNELS), "");
 }
 
@@ -324,6 +328,37 @@ TEST_F(SoundTest, TheGameEffectsFadeEndsAtTheChannelsOwnLevel) {
     EXPECT_EQ(Param("SFXGameVolume"), -80.0f);
     sound->ResetGameSFXFade();
     EXPECT_EQ(Param("SFXGameVolume"), -80.0f) << "a muted channel stays muted";
+}
+
+TEST_F(SoundTest, SceneDataSetsUpTheManager) {
+    VexloEngine::testing::ContentFolder content;
+    // The shipped mixer, in a content folder of the test's own.
+    const std::string shipped = platform::testing::World::ContentPath() + "/resources/";
+    for (const char* file : {"ProjectMixer.json", "ProjectMixerLayout.txt", "ProjectMixerMusic1.json",
+                             "ProjectMixerMusic2.json", "ProjectMixerGame.json"}) {
+        std::ifstream in(shipped + file);
+        content.Write(std::string("resources/") + file, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    content.Write("scenes/scenes.json", R"({ "scenes": ["Sound"] })");
+    content.Write("scenes/Sound.json", R"({ "objects": [ { "name": "SoundFacade", "components": [ { "type": "SoundFacade",
+        "fields": { "_saveLevels": true, "_mixerProject": {"asset": "ProjectMixer"},
+                    "_mixerGroupMusicTrack1": {"asset": "ProjectMixerMusic1"},
+                    "_mixerGroupMusicTrack2": {"asset": "ProjectMixerMusic2"}, "_oneShotPoolSize": 4,
+                    "_soundEffectGroups": [ { "soundGroupName": "CASH", "mixer": {"asset": "ProjectMixerGame"},
+                                              "poolPriority": 2, "volume": 0.5, "rolloffMode": "Linear" } ] } } ] } ] })");
+    ASSERT_TRUE(platform::Scenes::LoadScene("Sound"));
+    world.Tick(kTick);
+    world.Tick(kTick);
+    ASSERT_TRUE(SoundFacade::_pExists());
+    SoundFacade* sound = SoundFacade::_pInstance();
+    EXPECT_EQ(sound->_pOneShotPool()->_pPoolSize(), 4);
+    EXPECT_EQ(sound->_soundEffectGroups.at(0).rolloffMode, platform::AudioRolloffMode::Linear);
+    EXPECT_EQ(logs.CountStartingWith("mixerMusicTrack", LogType::Error), 0);
+    AudioSource* source = sound->PlayOneShotSFX("CASH");
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->OutputAudioMixerGroup()->Path(), "Master/SFX/Game");
+    SoundFacade::SetVolumeLevel(Channel::SFX_GAME, 0.1f);
+    EXPECT_NEAR(Param("SFXGameVolume"), -20.0f, 1e-4f);
 }
 
 // --- Listener and helpers ---
