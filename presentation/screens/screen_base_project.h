@@ -20,6 +20,11 @@ namespace VexloEngine {
 // screens derive from ScreenBaseProject<TheScreen>, which keeps one static instance per class:
 //
 //     class ScreenInGame : public ScreenBaseProject<ScreenInGame> { ... };
+//
+// registered for scene data with its generic base first:
+//
+//     ScreenBaseProject<ScreenInGame>::RegisterType("ScreenInGame");
+//     platform::Types::Class<ScreenInGame, ScreenBaseProject<ScreenInGame>>("ScreenInGame");
 template <typename T = void>
 class ScreenBaseProject;
 

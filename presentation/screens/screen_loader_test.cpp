@@ -2,7 +2,9 @@
 
 #include <tuple>
 
+#include "app/singletons/facades.h"
 #include "app/startup/initialisation_facade.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "presentation/screens/screen_flow_init.h"
 #include "presentation/screens/screen_loader.h"
@@ -118,6 +120,39 @@ TEST_F(ScreenLoaderTest, WithoutAScreenManagerTheStepsReportItAndFinish) {
     EXPECT_EQ(loader->_pInitialisationState(), InitialisationState::FINISHED);
     EXPECT_EQ(logCapture.Count("[ScreenFlowInit] Screen Facade not found!", LogType::Error), 1);
     EXPECT_EQ(logCapture.Count("[ScreenLoader] Screen Facade not found!", LogType::Error), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The screen manager, the start-up queue and a loader all authored as scene data, with the
+// screen in an object template.
+TEST(ScreenLoaderScene, AuthoredScreensLoadFromTemplatesAndTheFirstOneShows) {
+    platform::testing::World world;
+    RegisterAppTypes();
+    RegisterPresentationTypes();
+    ContentFolder content;
+    content.Write("scenes/scenes.json", R"({ "scenes": ["Empty", "Boot"] })");
+    content.Write("templates/Menu.json", R"({ "objects": [ { "name": "Menu",
+        "components": [ { "type": "ScreenBase", "fields": { "_uiScreenDepth": 3 } } ] } ] })");
+    content.Write("scenes/Boot.json", R"({ "objects": [
+        { "name": "ScreenFacade", "components": [ { "type": "ScreenFacade", "fields": { "_screenFlowCountMax": 2 } } ] },
+        { "name": "Startup", "components": [ { "type": "InitialisationFacade" } ], "children": [
+            { "name": "Screens", "components": [ { "type": "ScreenLoader", "fields": {
+                "dontDestroyOnLoad": false,
+                "screensToLoad": [ { "screenBase": { "asset": "Menu" }, "immediatelyShowOnLoad": true } ] } } ] } ] } ] })");
+    LogCapture logCapture;
+    ASSERT_TRUE(platform::Scenes::LoadScene("Boot"));
+    world.Run(0.2);
+    ScreenFacade* facade = Facades<ScreenFacade>::Instance();
+    ASSERT_NE(facade, nullptr);
+    ScreenBase* menu = facade->FindScreen("Menu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->_pDepth(), 3);
+    EXPECT_TRUE(menu->_pIsShowing());
+    EXPECT_EQ(facade->_pCurrentScreen(), menu);
+    EXPECT_EQ(logCapture.CountStartingWith("", LogType::Error), 0);
 }
 
 }  // namespace
