@@ -6,6 +6,8 @@
 #include "app/app_test_support.h"
 #include "app/app_types.h"
 #include "game/areas/station_areas.h"
+#include "game/camera/camera_controller.h"
+#include "game/citizens/citizens_controller.h"
 #include "game/core/game_controller.h"
 #include "game/core/game_data.h"
 #include "game/game_types.h"
@@ -67,6 +69,8 @@ struct Station {
         controller = object->AddComponent<GameController>();
         controller->_gameData = data;
         currency = object->AddComponent<CurrencyController>();
+        citizens = object->AddComponent<CitizensController>();
+        camera = object->AddComponent<CameraController>();
         object->SetActive(true);
         entrance = MakeArea<AreaEntrance>("Entrance", AreaBase::EType::ENTRANCE, {0, 0, 0}, 3);
         capacity = MakeArea<AreaStationCapacity>("Capacity", AreaBase::EType::STATION_CAPACITY, {0, 0, 5}, 0);
@@ -79,12 +83,17 @@ struct Station {
         return MakeArea<AreaTicketMachine>("Machine", AreaBase::EType::TICKET_MACHINE, {x, 0, 0});
     }
     AreaLine* AddLine(float x) { return MakeArea<AreaLine>("Line", AreaBase::EType::TICKET_LINE, {x, 0, -10}); }
-    void Start() { controller->OnStartInitialising(); }
+    void Start() {
+        camera->OnStartInitialising();
+        controller->OnStartInitialising();
+    }
     double Money() const { return currency->_pMoney(); }
 
     GameData* gameData;
     GameController* controller = nullptr;
     CurrencyController* currency = nullptr;
+    CitizensController* citizens = nullptr;
+    CameraController* camera = nullptr;
     AreaEntrance* entrance = nullptr;
     AreaStationCapacity* capacity = nullptr;
     AreaPlatform* platformArea = nullptr;

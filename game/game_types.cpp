@@ -2,11 +2,17 @@
 
 #include "game/areas/area_base.h"
 #include "game/areas/station_areas.h"
+#include "game/attendants/attendants.h"
+#include "game/camera/camera_controller.h"
+#include "game/citizens/citizen.h"
+#include "game/citizens/citizens_controller.h"
 #include "game/core/game_controller.h"
 #include "game/core/game_data.h"
 #include "game/money/currency_controller.h"
 #include "game/services/object_pool_project.h"
 #include "game/services/save_manager.h"
+#include "game/taps/tap_areas.h"
+#include "game/train/train.h"
 
 void RegisterGameTypes() {
     GameData::RegisterType();
@@ -24,4 +30,17 @@ void RegisterGameTypes() {
     AreaTrain::RegisterType();
     AreaStationCapacity::RegisterType();
     GameController::RegisterType();
+    Citizen::RegisterType();
+    CitizensController::RegisterType();
+    TrainDoor::RegisterType();
+    Train::RegisterType();
+    CameraController::RegisterType();
+    TapBase::RegisterType();
+    EntranceTapArea::RegisterType();
+    TicketWindowTapArea::RegisterType();
+    TicketMachineTapArea::RegisterType();
+    LineTapArea::RegisterType();
+    PlatformTapArea::RegisterType();
+    Attendent::RegisterType();
+    AreaAttendent::RegisterType();
 }

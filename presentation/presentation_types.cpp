@@ -5,6 +5,7 @@
 #include "presentation/localisation/vexlo_ui_localize.h"
 #include "presentation/screens/screen_animations.h"
 #include "presentation/screens/screen_animator.h"
+#include "presentation/purchases/purchase_cost.h"
 #include "presentation/screens/screen_base.h"
 #include "presentation/screens/screen_base_project.h"
 #include "presentation/screens/screen_facade.h"
@@ -47,6 +48,7 @@ void RegisterPresentationTypes() {
     ScalePopper::RegisterType();
     MovieTextureQuad::RegisterType();
     HyperlinkHandler::RegisterType();
+    PurchaseCost::RegisterType();
 }
 
 }  // namespace VexloEngine

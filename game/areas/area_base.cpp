@@ -4,6 +4,8 @@
 
 #include "app/haptics/haptic_manager.h"
 #include "app/statics_reset.h"
+#include "game/camera/camera_controller.h"
+#include "game/citizens/citizens_controller.h"
 #include "game/core/game_controller.h"
 #include "game/money/currency_controller.h"
 #include "game/services/object_pool_project.h"
@@ -73,12 +75,19 @@ void AreaBase::PlayLevelUpPfx() {
 }
 
 void AreaBase::OnAreaButtonPressed() {
-    if (!GameController::_pInstance() || !CurrencyController::_pInstance() || !_isAvailable) return;
+    if (!GameController::_pInstance() || !CameraController::_pInstance() || !CurrencyController::_pInstance() ||
+        !_isAvailable)
+        return;
     if (_level == -1) {
         if (Upgrade()) {
             Unlock();
             _onAreaPurchased.Raise();
         }
+        return;
+    }
+    if (_isCameraZoom) {
+        if (CameraController::_OnCameraMoveToUIPosition().HasSubscribers())
+            CameraController::_OnCameraMoveToUIPosition().Raise(_cameraPosition.Get(), [] {});
         return;
     }
     Upgrade();
@@ -91,6 +100,8 @@ bool AreaBase::Upgrade() {
     currency->DeductMoney(_cost);
     SetUpgradeCost(controller->GetAreaUpgradeCost(this, _level + 2), controller->GetAreaUpgradeCost(this, _level + 3));
     _pLevel(_level + 1);
+    if (_type == EType::ENTRANCE)
+        if (CitizensController* citizens = CitizensController::_pInstance()) citizens->UpdateSpawnInterval();
     controller->SaveAreaData(this);
     VexloEngine::HapticManager::DoHaptic(VexloEngine::eHapticType::SUCCESS);
     ProjectAnalyticsFacade::OnAreaUpgrade(this);

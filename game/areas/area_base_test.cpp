@@ -98,9 +98,9 @@ TEST_F(AreaTest, UpgradeRefusesWhenUnaffordableOrAtTheLastLevel) {
 TEST_F(AreaTest, UpgradingTheEntranceChangesTheSpawnIntervalAtOnce) {
     Station s;
     s.Start();
-    EXPECT_EQ(s.controller->GetSpawnInterval(), 2.0f);
+    EXPECT_EQ(s.citizens->_pSpawnInterval(), 2.0f);
     ASSERT_TRUE(s.entrance->Upgrade());
-    EXPECT_EQ(s.controller->GetSpawnInterval(), 1.5f);
+    EXPECT_EQ(s.citizens->_pSpawnInterval(), 1.5f);
     EXPECT_EQ(platform::Prefs::GetInt(GlobalDefines::SK_ENTRANCE_AREA_DATA), 1);
 }
 

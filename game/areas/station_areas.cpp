@@ -1,5 +1,6 @@
 #include "game/areas/station_areas.h"
 
+#include "game/citizens/citizens_controller.h"
 #include "game/core/game_controller.h"
 #include "platform/core/types.h"
 #include "platform/math/random.h"
@@ -86,11 +87,14 @@ void AreaStationCapacity::Awake() {
 
 void AreaStationCapacity::OnDestroy() {
     _capacityLevelChanged.Reset();
+    _citizensChanged.Reset();
     AreaBase::OnDestroy();
 }
 
 void AreaStationCapacity::OnStartInitialising() {
     _initState = VexloEngine::InitialisationState::INITIALISING;
+    _citizensChanged = platform::ScopedSubscription(CitizensController::_OnNumActiveCitizensChanged(),
+                                                    [this] { UpdateCitizensCount(); });
     GameController* controller = GameController::_pInstance();
     if (controller && controller->_pAreaStationCapacity())
         _capacityLevelChanged = platform::ScopedSubscription(controller->_pAreaStationCapacity()->_OnLevelChanged(),
@@ -102,7 +106,9 @@ void AreaStationCapacity::OnStartInitialising() {
 void AreaStationCapacity::UpdateCitizensCount() {
     GameController* controller = GameController::_pInstance();
     if (!_txtCitizens || !controller) return;
-    _txtCitizens->SetText(platform::text::Format("{0}/{1}", 0, controller->_pCurrentStationCapacity()));
+    CitizensController* citizens = CitizensController::_pInstance();
+    _txtCitizens->SetText(platform::text::Format("{0}/{1}", citizens ? citizens->_pNumActiveCitizens() : 0,
+                                                 controller->_pCurrentStationCapacity()));
 }
 
 void AreaTicketWindow::RegisterType() {

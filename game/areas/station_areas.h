@@ -119,4 +119,5 @@ protected:
 private:
     VexloEngine::InitialisationState _initState = VexloEngine::InitialisationState::WAITING_TO_START;
     platform::ScopedSubscription _capacityLevelChanged;
+    platform::ScopedSubscription _citizensChanged;
 };

@@ -5,10 +5,13 @@
 #include "app/statics_reset.h"
 #include "foundation/core/global_defines.h"
 #include "game/areas/station_areas.h"
+#include "game/citizens/citizens_controller.h"
 #include "game/money/currency_controller.h"
 #include "game/services/save_manager.h"
+#include "game/train/train.h"
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
+#include "platform/core/time.h"
 #include "platform/core/types.h"
 #include "platform/math/random.h"
 #include "platform/text/composite_format.h"
@@ -259,8 +262,18 @@ void GameController::ResetGame() {
     if (CurrencyController* currency = CurrencyController::_pInstance()) currency->Reset();
 }
 
-float GameController::GetSpawnInterval() const {
-    return _gameData && _areaEntrance ? _gameData->GetSpawnInterval(_areaEntrance->_pLevel()) : 0.0f;
+void GameController::ForceTrainArrival() {
+    if (!_train || _train->_pIsArriving() || _train->_pIsInStation()) return;
+    _trainArrivalTimer = 0.0f;
+    _train->Arrive();
+}
+
+void GameController::Update() {
+    if (!_isInitialised || !_train || !_gameData || _train->_pIsArriving() || _train->_pIsInStation()) return;
+    _trainArrivalTimer += platform::Time::DeltaTime();
+    if (_trainArrivalTimer < _gameData->_pTrainArrivalInterval()) return;
+    _trainArrivalTimer = 0.0f;
+    _train->Arrive();
 }
 
 namespace {
@@ -404,6 +417,7 @@ void GameController::Initialise() {
         area->_pIsAvailable(true);
         area->SetUpgradeCost(GetAreaUpgradeCost(area, area->_pLevel() + 1), GetAreaUpgradeCost(area, area->_pLevel() + 2));
     }
+    if (CitizensController* citizens = CitizensController::_pInstance()) citizens->UpdateSpawnInterval();
     _isInitialised = true;
 }
 
@@ -465,5 +479,6 @@ void GameController::ResetStatics() { _instance.Reset(); }
 void GameController::RegisterType() {
     platform::Types::Class<GameController, platform::Behaviour>("GameController")
         .Field("_gameData", &GameController::_gameData)
-        .Field("_ticketLineDecisionPoint", &GameController::_ticketLineDecisionPoint);
+        .Field("_ticketLineDecisionPoint", &GameController::_ticketLineDecisionPoint)
+        .Field("_train", &GameController::_train);
 }

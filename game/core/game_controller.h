@@ -20,6 +20,7 @@ class AreaExit;
 class AreaPlatform;
 class AreaTrain;
 class AreaStationCapacity;
+class Train;
 
 // The station's single controller. Its start-up step finds the areas, orders the windows,
 // machines and lines by distance from the entrance (the order is each one's area index: its row
@@ -32,12 +33,14 @@ public:
     // Settings (scene data).
     platform::Ref<GameData> _gameData;
     platform::Ref<platform::Transform> _ticketLineDecisionPoint;
+    platform::Ref<Train> _train;
 
     static GameController* _pInstance() { return _instance.Get(); }
     static bool _pExists() { return static_cast<bool>(_instance); }
 
     GameData* _pGameData() const { return _gameData.Get(); }
     platform::Transform* _pTicketLineDecisionPoint() const { return _ticketLineDecisionPoint.Get(); }
+    Train* _pTrain() const { return _train.Get(); }
     AreaEntrance* _pAreaEntrance() const { return _areaEntrance.Get(); }
     AreaStationCapacity* _pAreaStationCapacity() const { return _areaStationCapacity.Get(); }
     AreaExit* _pAreaExit() const { return _areaExit.Get(); }
@@ -71,12 +74,12 @@ public:
     // Uses up one stored tap when there is one.
     bool HasTapsForArea(AreaBase* area);
     int NumCitizensInArea(AreaBase* area) const { return area ? area->_pCitizensInArea() : 0; }
+    // Calls the train in now unless it is arriving or standing in the station.
+    void ForceTrainArrival();
     void SaveAreaData(AreaBase* area) const;
     void SaveTrainLevel() const;
     void ResetGame();
 
-    // The entrance level's seconds between two citizens.
-    float GetSpawnInterval() const;
     float GetMaxTicketsThatCanBeSoldPerSecond() const;
     double GetAverageTicketPrice() const;
     float GetMaxCustomersThatCanGoThroughBarriersPerSecond() const;
@@ -101,6 +104,7 @@ public:
 
 protected:
     void OnDestroy() override;
+    void Update() override;
 
 private:
     using LevelList = std::vector<std::pair<int, int>>;
@@ -138,6 +142,7 @@ private:
     LevelList _unlockedTicketWindowAreas;
     LevelList _unlockedTicketMachineAreas;
     int _trainLevel = 0;
+    float _trainArrivalTimer = 0.0f;
     bool _isInitialised = false;
     VexloEngine::InitialisationState _initState = VexloEngine::InitialisationState::WAITING_TO_START;
 };

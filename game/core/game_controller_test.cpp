@@ -101,7 +101,7 @@ TEST_F(GameControllerTest, StoredLevelsAreClampedToTheirTablesAndRowlessAreasSta
     EXPECT_EQ(rowless->_pLevel(), -1);
     EXPECT_EQ(s.controller->GetJobTimeForArea(rowless, true), 0.0f) << "no row, no figures";
     EXPECT_EQ(s.entrance->_pLevel(), 2);
-    EXPECT_EQ(s.controller->GetSpawnInterval(), 1.0f);
+    EXPECT_EQ(s.citizens->_pSpawnInterval(), 1.0f);
     EXPECT_EQ(s.capacity->_pLevel(), 0);
     EXPECT_EQ(s.controller->_pTrainLevel(), 2);
     EXPECT_EQ(log.CountStartingWith("[GameController] LoadData: stored level", LogType::Warning), 4);

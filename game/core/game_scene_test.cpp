@@ -9,6 +9,7 @@
 #include "platform/core/application.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
+#include "platform/core/types.h"
 
 using platform::Runtime;
 using platform::SceneObject;
@@ -98,7 +99,7 @@ TEST_F(GameSceneTest, PoolsGrowAndTheEarnEffectReturnsItself) {
     EXPECT_EQ(ObjectPoolProject::GetActiveObjectCount(ePooledObjects::PFX_EARN), 0);
 }
 
-TEST_F(GameSceneTest, StartUpRunsThePoolsThenTheControllerThenTheSign) {
+TEST_F(GameSceneTest, StartUpRunsPoolsCitizensControllerCameraThenTheSign) {
     auto* facade = Runtime::FindObjectOfType<VexloEngine::InitialisationFacade>();
     ASSERT_TRUE(facade);
     EXPECT_TRUE(facade->_orderByNumberPrefix);
@@ -106,9 +107,10 @@ TEST_F(GameSceneTest, StartUpRunsThePoolsThenTheControllerThenTheSign) {
     for (platform::Transform* child : facade->GetTransform()->Children()) {
         auto* proxy = child->GetSceneObject()->GetComponent<VexloEngine::InitialisationProxy>();
         ASSERT_TRUE(proxy && proxy->_targetScript);
-        targets.push_back(proxy->_targetScript->GetSceneObject()->Name());
+        targets.push_back(platform::Types::TypeOf(*proxy->_targetScript)->ShortName());
     }
-    EXPECT_EQ(targets, (std::vector<std::string>{"ObjectPools", "GameController", "CapacitySign"}));
+    EXPECT_EQ(targets, (std::vector<std::string>{"ObjectPoolProject", "CitizensController", "GameController",
+                                                 "CameraController", "AreaStationCapacity"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/statics_reset.h"
 #include "foundation/core/global_defines.h"
 #include "game/areas/area_base.h"
+#include "game/citizens/citizens_controller.h"
 #include "game/core/game_controller.h"
 #include "game/services/save_manager.h"
 #include "platform/core/log.h"
@@ -45,8 +46,9 @@ void CurrencyController::SetStartMoneyForFtue() {
 
 double CurrencyController::GetEstimatedEarningsPerSecond() const {
     GameController* controller = GameController::_pInstance();
-    if (!controller) return 0.0;
-    const float spawnsPerSecond = 1.0f / controller->GetSpawnInterval();
+    CitizensController* citizens = CitizensController::_pInstance();
+    if (!controller || !citizens) return 0.0;
+    const float spawnsPerSecond = 1.0f / citizens->_pSpawnInterval();
     const float ticketsPerSecond = std::min(spawnsPerSecond, controller->GetMaxTicketsThatCanBeSoldPerSecond());
     const float gatesPerSecond =
         std::min(ticketsPerSecond, controller->GetMaxCustomersThatCanGoThroughBarriersPerSecond());

@@ -1,0 +1,63 @@
+#pragma once
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "game/citizens/citizen_jobs.h"
+#include "platform/anim/animator.h"
+#include "platform/core/component.h"
+#include "platform/core/enum_names.h"
+#include "platform/core/object.h"
+#include "platform/core/scene_object.h"
+#include "platform/math/vector3.h"
+#include "platform/ui/canvas.h"
+
+// A visitor of the station, taken from the citizen pool. It runs one job at a time along the
+// fixed chain from the entrance to a seat on the train, or walks out and goes back to the pool.
+class Citizen : public platform::Behaviour {
+public:
+    PLATFORM_NESTED_ENUM(eMood, NEUTRAL = 0, HAPPY = 1, ANGRY = 2);
+    static constexpr std::string_view DEBUG_LOG_PREFIX = "[Citizen] ";
+    static constexpr float DESTINATION_MARGIN_SQRD = 0.35f;
+
+    // Settings (template data).
+    std::vector<platform::Ref<platform::SceneObject>> _citizenModels;
+    // 0: angry, 1: happy.
+    std::vector<platform::Ref<platform::SceneObject>> _moodIcons;
+    platform::Ref<platform::Canvas> _moodCanvas;
+
+    platform::Animator* _pAnimator() const { return _animator.Get(); }
+    eMood _pMood() const { return _mood; }
+    int _pPlatformWaitNodeIndex() const { return _platformWaitNodeIndex; }
+    void _pPlatformWaitNodeIndex(int index) { _platformWaitNodeIndex = index; }
+    JobBase* _pCurrentJob() const { return _currentJob.get(); }
+
+    void Initialise();
+    void ChangeMood(eMood mood);
+    void ResetMoodIcons();
+    void ExitStation();
+    void LeaveQueue();
+    void OnJobFinish();
+
+    static void RegisterType();
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    template <typename Job>
+    void StartJob();
+
+    platform::Ref<platform::Animator> _animator;
+    std::unique_ptr<JobBase> _currentJob;
+    // Jobs replaced during a frame step live until the step has returned.
+    std::vector<std::unique_ptr<JobBase>> _replacedJobs;
+    eMood _mood = eMood::NEUTRAL;
+    float _animationIdleSwitchTimer = 0.0f;
+    float _randomAnimationSwitchTime = 0.0f;
+    platform::Vector3 _previousPosition;
+    int _platformWaitNodeIndex = -1;
+    bool _hasLoggedNoModels = false;
+};
