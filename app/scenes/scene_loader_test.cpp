@@ -13,6 +13,7 @@
 #include "platform/core/application.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/time.h"
 #include "platform/core/types.h"
 #include "platform/testing/world.h"
 #include "presentation/presentation_types.h"
@@ -199,6 +200,22 @@ TEST_F(SceneLoaderTest, ANewerAttemptSupersedesTheRunningOne) {
     world.Run(0.2);
     EXPECT_EQ(answers, (std::vector<std::string>{"first false", "second true"}));
     EXPECT_EQ(ScenesNamed("A"), 1);
+}
+
+TEST_F(SceneLoaderTest, ReleasingUnusedAssetsIsFollowedByATenthOfASecondInRealTime) {
+    DefaultSceneLoader::CheckCreateInstance();
+    SceneLoader* loader = DefaultSceneLoader::_pInstance();
+    loader->levelName = "Game";
+    loader->_isClearResourcesOnLoadComplete = true;
+    // Stopped game time does not hold the wait after the release.
+    platform::Time::SetTimeScale(0.0f);
+    bool answered = false;
+    ASSERT_TRUE(loader->AttemptLoadLevel([&](bool ok) { answered = ok; }));
+    ASSERT_GT(FramesUntil([] { return Scenes::GetSceneByName("Game") != nullptr; }), 0);
+    world.Run(0.05);
+    EXPECT_FALSE(answered);
+    world.Run(0.1);
+    EXPECT_TRUE(answered);
 }
 
 TEST_F(SceneLoaderTest, BundleScenesNeedTheirFileAndAPlainName) {
