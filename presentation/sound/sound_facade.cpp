@@ -200,9 +200,11 @@ void SoundFacade::Initialise() {
     if (!_mixerGroupMusicTrack2) platform::Log::Error("mixerMusicTrack2 has not been set on SoundFacade", this);
 
     _musicLookup.clear();
-    for (const SoundFacadeMusicInfo& music : _music) _musicLookup[music.musicGroupName] = &music;
+    for (const SoundFacadeMusicInfo& music : _music)
+        _musicLookup[music.musicGroupName] = std::make_shared<const SoundFacadeMusicInfo>(music);
     _sfxLookup.clear();
-    for (const SoundFacadeSoundEffectInfo& effect : _soundEffectGroups) _sfxLookup[effect.soundGroupName] = &effect;
+    for (const SoundFacadeSoundEffectInfo& effect : _soundEffectGroups)
+        _sfxLookup[effect.soundGroupName] = std::make_shared<const SoundFacadeSoundEffectInfo>(effect);
 
     SetMixer(MIXER_PARAM_VOL_MUSIC1, VOLUME_DB_MIN);
     SetMixer(MIXER_PARAM_VOL_MUSIC2, VOLUME_DB_MIN);
@@ -261,7 +263,7 @@ void SoundFacade::PlayMusic(const std::string& soundGroupID, float crossFadeTime
         platform::Log::Error("No Music with Group ID Key: " + soundGroupID, this);
         return;
     }
-    const SoundFacadeMusicInfo* group = found->second;
+    const std::shared_ptr<const SoundFacadeMusicInfo>& group = found->second;
     if (group == _currentMusicGroup && !allowRetrigger) return;
     _currentMusicGroup = group;
     platform::AudioSource* track1 = _asMusic1.Get();
@@ -363,7 +365,7 @@ void SoundFacade::UpdateMusicFade() {
             SetMixer(MIXER_PARAM_VOL_MUSIC2, VOLUME_DB_MIN);
             if (track1) track1->Stop();
             if (track2) track2->Stop();
-            _currentMusicGroup = nullptr;
+            _currentMusicGroup.reset();
             break;
     }
     _isMusicFading = false;
@@ -422,7 +424,7 @@ platform::AudioSource* SoundFacade::HandleCreation(SoundFacadePool& pool, bool i
         platform::Log::Error("No SFX with Group ID Key: " + soundGroupID, this);
         return nullptr;
     }
-    const SoundFacadeSoundEffectInfo& group = *found->second;
+    const std::shared_ptr<const SoundFacadeSoundEffectInfo>& group = found->second;
     std::shared_ptr<SoundSpawnBehaviourBase> behaviour = SoundSpawnBehaviourBase::Find(spawnBehaviour);
     if (!behaviour) {
         platform::Log::Error("No spawn behaviour named: " + std::string(spawnBehaviour), this);
@@ -432,15 +434,15 @@ platform::AudioSource* SoundFacade::HandleCreation(SoundFacadePool& pool, bool i
     bool isModified = false;
     switch (behaviour->_pCreationBehaviour()) {
         case SoundSpawnBehaviourBase::CREATION_BEHAVIOUR::CREATE_NEW:
-            element = pool.GetFreeElement(group.poolPriority);
+            element = pool.GetFreeElement(group->poolPriority);
             break;
         case SoundSpawnBehaviourBase::CREATION_BEHAVIOUR::MODIFY_THEN_CREATE_IF_NONE_EXIST:
-            element = pool.GetExistingElementByGroupName(group.soundGroupName);
+            element = pool.GetExistingElementByGroupName(group->soundGroupName);
             isModified = element != nullptr;
-            if (!element) element = pool.GetFreeElement(group.poolPriority);
+            if (!element) element = pool.GetFreeElement(group->poolPriority);
             break;
         case SoundSpawnBehaviourBase::CREATION_BEHAVIOUR::ALWAYS_MODIFY:
-            element = pool.GetExistingElementByGroupName(group.soundGroupName);
+            element = pool.GetExistingElementByGroupName(group->soundGroupName);
             isModified = true;
             break;
     }

@@ -135,7 +135,7 @@ public:
     void OnLoopingSFXCompleted(SoundFacadePooledElement* elem);
 
     eMusicState _pMusicState() const { return _currentMusicState; }
-    const SoundFacadeMusicInfo* _pCurrentMusicGroup() const { return _currentMusicGroup; }
+    const SoundFacadeMusicInfo* _pCurrentMusicGroup() const { return _currentMusicGroup.get(); }
     bool _pIsMusicFading() const { return _isMusicFading; }
     platform::AudioSource* _pMusicTrack1() const { return _asMusic1.Get(); }
     platform::AudioSource* _pMusicTrack2() const { return _asMusic2.Get(); }
@@ -174,13 +174,15 @@ private:
     inline static platform::Ref<platform::Transform> _audioListenerFollowTransform;
     inline static bool _resetHookInstalled = false;
 
-    std::unordered_map<std::string, const SoundFacadeMusicInfo*> _musicLookup;
-    std::unordered_map<std::string, const SoundFacadeSoundEffectInfo*> _sfxLookup;
+    // Copies made at start-up: later changes to the setting arrays cannot pull a record from
+    // under a playing element.
+    std::unordered_map<std::string, std::shared_ptr<const SoundFacadeMusicInfo>> _musicLookup;
+    std::unordered_map<std::string, std::shared_ptr<const SoundFacadeSoundEffectInfo>> _sfxLookup;
     std::array<MixerGroupVolume, static_cast<std::size_t>(eVolumeChannels::NUM_CHANNELS)> _volumes{};
     eMusicState _currentMusicState = eMusicState::NONE;
     platform::Ref<platform::AudioSource> _asMusic1;
     platform::Ref<platform::AudioSource> _asMusic2;
-    const SoundFacadeMusicInfo* _currentMusicGroup = nullptr;
+    std::shared_ptr<const SoundFacadeMusicInfo> _currentMusicGroup;
     platform::Ref<platform::AudioListener> _listener;
     bool _isMusicFading = false;
     float _musicFadeStartTime = 0.0f;

@@ -51,20 +51,20 @@ void SoundFacadeSoundEffectInfo::RegisterType() {
 // --- SoundFacadePooledElement ---
 
 platform::AudioSource* SoundFacadePooledElement::LoadAudio(
-    const SoundFacadeSoundEffectInfo& src, float delay, PooledElementCompletedAction onCompleted,
+    std::shared_ptr<const SoundFacadeSoundEffectInfo> src, float delay, PooledElementCompletedAction onCompleted,
     SoundEffectCompletedAction onCompletedBespoke, std::optional<std::string> tagName,
     std::shared_ptr<SoundSpawnBehaviourBase> soundSpawnBehaviour, platform::Vector3 position, platform::Transform* tf,
     bool isModified, bool isLoop) {
     platform::AudioSource* source = _audioSource.Get();
-    if (!source) return nullptr;
-    source->SetClip(src.GetClip());
-    source->SetOutputAudioMixerGroup(src.mixer.Get());
+    if (!source || !src) return nullptr;
+    source->SetClip(src->GetClip());
+    source->SetOutputAudioMixerGroup(src->mixer.Get());
     source->SetLoop(isLoop);
 
     _spawnBehaviour = std::move(soundSpawnBehaviour);
     _onCompletedBespoke = std::move(onCompletedBespoke);
     _tag = std::move(tagName);
-    _soundEffectInfo = &src;
+    _soundEffectInfo = std::move(src);
     _onCompleted = std::move(onCompleted);
 
     GetTransform()->SetPosition(position);
@@ -102,7 +102,8 @@ void SoundFacadePooledElement::UpdateElement() {
         const SoundEffectCompletedAction bespoke = std::move(_onCompletedBespoke);
         _onCompletedBespoke = nullptr;
         const PooledElementCompletedAction completed = _onCompleted;
-        if (bespoke) bespoke(*_soundEffectInfo);
+        const std::shared_ptr<const SoundFacadeSoundEffectInfo> info = _soundEffectInfo;
+        if (bespoke) bespoke(*info);
         if (completed) completed(this);
         return;
     }

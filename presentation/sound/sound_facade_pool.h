@@ -55,11 +55,12 @@ public:
     const std::optional<std::string>& _pTag() const { return _tag; }
     void _pTag(std::optional<std::string> tag) { _tag = std::move(tag); }
     int32_t _pPriority() const { return _soundEffectInfo ? _soundEffectInfo->poolPriority : 0; }
-    const SoundFacadeSoundEffectInfo* _pSoundEffectInfo() const { return _soundEffectInfo; }
+    const SoundFacadeSoundEffectInfo* _pSoundEffectInfo() const { return _soundEffectInfo.get(); }
     platform::Transform* _pTrackableTransform() const { return _trackableTransform.Get(); }
     bool _pStartedPlaying() const { return _startedPlaying; }
 
-    platform::AudioSource* LoadAudio(const SoundFacadeSoundEffectInfo& src, float delay,
+    // The element keeps the record for as long as it plays.
+    platform::AudioSource* LoadAudio(std::shared_ptr<const SoundFacadeSoundEffectInfo> src, float delay,
                                      PooledElementCompletedAction onCompleted,
                                      SoundEffectCompletedAction onCompletedBespoke, std::optional<std::string> tagName,
                                      std::shared_ptr<SoundSpawnBehaviourBase> soundSpawnBehaviour,
@@ -80,7 +81,7 @@ private:
     void StartPlaying();
 
     platform::Ref<platform::AudioSource> _audioSource;
-    const SoundFacadeSoundEffectInfo* _soundEffectInfo = nullptr;
+    std::shared_ptr<const SoundFacadeSoundEffectInfo> _soundEffectInfo;
     PooledElementCompletedAction _onCompleted;
     SoundEffectCompletedAction _onCompletedBespoke;
     std::optional<std::string> _tag;

@@ -141,6 +141,7 @@ TEST_F(SoundTest, AOneShotPlaysOnAPooledElementAndComesBack) {
     });
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(platform::Scenes::DontDestroyOnLoadScene()->RootObjects().size(), objects);
+    sound->_soundEffectGroups = {};  // the playing element keeps its own record
     world.Tick(kTick);
     EXPECT_EQ(Voices("CASHClip"), 1);
     EXPECT_EQ(sound->_pOneShotPool()->_pUsedCount(), 1);
