@@ -13,6 +13,13 @@ std::unique_ptr<DeviceAudioBackend> DeviceAudioBackend::Open() {
         Log::Warning(std::string("[DeviceAudioBackend] Open: no sound device, sound is off: ") + SDL_GetError());
         return nullptr;
     }
+    // Asking a machine without sound hardware to open its default device only adds the sound
+    // library's own complaints to the one line below.
+    if (SDL_GetNumAudioDevices(0) == 0) {
+        Log::Warning("[DeviceAudioBackend] Open: no sound device, sound is off");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
     std::unique_ptr<DeviceAudioBackend> backend(new DeviceAudioBackend());
     SDL_AudioSpec want{};
     want.freq = VoiceMixer::kRate;

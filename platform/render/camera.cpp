@@ -49,9 +49,17 @@ Camera* Camera::Main() {
 }
 
 std::vector<Camera*> Camera::AllCameras() {
-    std::vector<Camera*> cameras = EnabledCameras();
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->_depth < b->_depth; });
+    std::vector<Camera*> cameras;
+    AllCameras(cameras);
     return cameras;
+}
+
+void Camera::AllCameras(std::vector<Camera*>& cameras) {
+    cameras = EnabledCameras();
+    // Insertion keeps equal depths in creation order without a sort buffer; there are few cameras.
+    for (std::size_t i = 1; i < cameras.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras[j]->_depth < cameras[j - 1]->_depth; --j)
+            std::swap(cameras[j], cameras[j - 1]);
 }
 
 void Camera::SetFieldOfView(float degrees) { _fieldOfView = Mathf::Clamp(degrees, 0.00001f, 179.0f); }

@@ -27,6 +27,8 @@ public:
     static Camera* Main();
     // Enabled cameras on active objects, by depth (lowest first, drawn first), then creation.
     static std::vector<Camera*> AllCameras();
+    // The same into a list that keeps its storage.
+    static void AllCameras(std::vector<Camera*>& cameras);
 
     bool Orthographic() const { return _orthographic; }
     void SetOrthographic(bool orthographic) { _orthographic = orthographic; }

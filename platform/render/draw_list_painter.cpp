@@ -16,6 +16,9 @@ constexpr float kLineWidthPixels = 1.5f;
 // Where the light comes from, for the faces of boxes and meshes: above, a little left and in front.
 const Vector3 kLight = Vector3(-0.35f, 1.0f, -0.55f).Normalized();
 constexpr Color kMissingTexture = Color::Magenta();
+constexpr float kRimShade = 0.72f;
+constexpr float kRimPixels = 2.0f;
+constexpr float kRimMinimumPixels = 12.0f;
 // The monospaced faces' baseline above the bottom of a 1.2-em line box, in ems.
 constexpr float kBaselineInLine = 0.254f;
 
@@ -198,7 +201,7 @@ SDL_Texture* DrawListPainter::TextureFor(const Texture2D* texture) {
     if (cached.texture) SDL_QueryTexture(cached.texture, nullptr, nullptr, &width, &height);
     if (!cached.texture || width != texture->Width() || height != texture->Height()) {
         if (cached.texture) SDL_DestroyTexture(cached.texture);
-        cached.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+        cached.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                            texture->Width(), texture->Height());
         if (!cached.texture) {
             Log::Error("[DrawListPainter] Paint: texture '" + texture->Name() + "' did not load: " + SDL_GetError());
@@ -207,16 +210,19 @@ SDL_Texture* DrawListPainter::TextureFor(const Texture2D* texture) {
         }
         SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
     }
-    // Rows are kept from the bottom up and go to the renderer from the top down; v flips.
+    // Rows are kept from the bottom up and go to the renderer from the top down (v flips), in
+    // the renderer's own pixel order, which its fast copies need.
     const std::vector<Color32>& pixels = texture->GetPixels32();
     const auto w = static_cast<std::size_t>(texture->Width()), h = static_cast<std::size_t>(texture->Height());
     _upload.resize(pixels.size());
     bool opaque = true;
-    for (std::size_t row = 0; row < h; ++row) {
-        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row * w), w,
-                    _upload.begin() + static_cast<std::ptrdiff_t>((h - 1 - row) * w));
-    }
-    for (const Color32& c : pixels) opaque = opaque && c.a == 255;
+    for (std::size_t row = 0; row < h; ++row)
+        for (std::size_t x = 0; x < w; ++x) {
+            const Color32 c = pixels[row * w + x];
+            _upload[(h - 1 - row) * w + x] = static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 |
+                                            static_cast<std::uint32_t>(c.g) << 8 | c.b;
+            opaque = opaque && c.a == 255;
+        }
     SDL_UpdateTexture(cached.texture, nullptr, _upload.data(), texture->Width() * 4);
     SDL_SetTextureBlendMode(cached.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     cached.version = texture->AppliedVersion();
@@ -269,9 +275,17 @@ void DrawListPainter::Paint(const DrawList& list, int width, int height) {
     _batchTexture = nullptr;
     _clipOn = true;  // forces the first SetClip through
     SetClip(nullptr);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
+    // Black where no view clears: unless the first view clears the whole output anyway.
+    const bool coveredByFirstView =
+        !list.views.empty() &&
+        (list.views[0].clearFlags == CameraClearFlags::SolidColor ||
+         list.views[0].clearFlags == CameraClearFlags::Skybox) &&
+        list.views[0].pixelRect == Rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+    if (!coveredByFirstView) {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+    }
 
     std::size_t cleared = 0;
     auto clearViewsUpTo = [&](std::size_t last) {
@@ -431,7 +445,14 @@ void DrawListPainter::DrawBox(const Projector& p, const DrawItem& item, const Ma
         bool visible = true;
         for (int i = 0; i < 4; ++i) visible = visible && p.Apply(corners[i], points[i]);
         if (!visible) continue;
-        FlatQuad(points, Shaded(item.color, Shade(item.matrix.MultiplyVector(face.direction))));
+        const float shade = Shade(item.matrix.MultiplyVector(face.direction));
+        FlatQuad(points, Shaded(item.color, shade));
+        // A darker rim tells neighbouring areas of one colour apart.
+        const SDL_Color rim = Shaded(item.color, shade * kRimShade);
+        for (int i = 0; i < 4; ++i) {
+            const SDL_FPoint a = points[i], b = points[(i + 1) % 4];
+            if (std::hypot(b.x - a.x, b.y - a.y) >= kRimMinimumPixels) Line(a, b, kRimPixels, rim);
+        }
     }
 }
 

@@ -97,7 +97,7 @@ private:
     std::unordered_map<int, CachedLayout> _layouts;    // by drawing component
     std::vector<std::pair<float, int>> _order;  // depth and item index
     std::vector<std::pair<float, int>> _triangleOrder;
-    std::vector<Color32> _upload;
+    std::vector<std::uint32_t> _upload;  // ARGB
 };
 
 }  // namespace platform

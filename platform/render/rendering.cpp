@@ -13,17 +13,6 @@
 namespace platform {
 namespace {
 
-struct RenderingState {
-    std::unique_ptr<RenderBackend> backend = std::make_unique<HeadlessBackend>();
-    DrawList list;
-    std::vector<CanvasTree> trees;
-};
-
-RenderingState& State() {
-    static RenderingState state;
-    return state;
-}
-
 // One canvas element waiting to be drawn, with what orders it.
 struct PendingElement {
     int sortingOrder = 0;
@@ -31,6 +20,22 @@ struct PendingElement {
     std::size_t tree = 0;
     std::size_t element = 0;
 };
+
+// The frame's working lists keep their storage from frame to frame.
+struct RenderingState {
+    std::unique_ptr<RenderBackend> backend = std::make_unique<HeadlessBackend>();
+    DrawList list;
+    std::vector<CanvasTree> trees;
+    std::vector<PendingElement> pending;
+    std::vector<const Canvas*> canvases;
+    std::vector<Canvas*> roots;
+    std::vector<Camera*> cameras;
+};
+
+RenderingState& State() {
+    static RenderingState state;
+    return state;
+}
 
 void AppendElement(DrawList& list, const CanvasTree& tree, const CanvasElement& element, int view) {
     const std::size_t first = list.items.size();
@@ -48,15 +53,18 @@ void AppendElement(DrawList& list, const CanvasTree& tree, const CanvasElement& 
 void AppendCanvases(DrawList& list, const std::vector<const Canvas*>& canvases, int view) {
     auto& trees = State().trees;
     trees.resize(std::max(trees.size(), canvases.size()));
-    std::vector<PendingElement> pending;
+    std::vector<PendingElement>& pending = State().pending;
+    pending.clear();
     for (std::size_t t = 0; t < canvases.size(); ++t) {
         trees[t].Build(*canvases[t]);
         for (std::size_t e = 0; e < trees[t].elements.size(); ++e)
             pending.push_back({trees[t].elements[e].sortingCanvas->SortingOrder(), canvases[t]->CreationIndex(), t, e});
     }
-    std::stable_sort(pending.begin(), pending.end(), [](const PendingElement& a, const PendingElement& b) {
+    // Tree order breaks ties, as a stable sort would (without its buffer).
+    std::sort(pending.begin(), pending.end(), [](const PendingElement& a, const PendingElement& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-        return a.rootOrder < b.rootOrder;
+        if (a.rootOrder != b.rootOrder) return a.rootOrder < b.rootOrder;
+        return a.tree != b.tree ? a.tree < b.tree : a.element < b.element;
     });
     for (const PendingElement& p : pending) AppendElement(list, trees[p.tree], trees[p.tree].elements[p.element], view);
 }
@@ -82,7 +90,8 @@ void AppendCameraView(DrawList& list, const Camera& camera, int view, const std:
         if (item.material) item.color = item.material->GetColor();
         list.items.push_back(std::move(item));
     }
-    std::vector<const Canvas*> seen;
+    std::vector<const Canvas*>& seen = State().canvases;
+    seen.clear();
     for (const Canvas* root : roots) {
         const RenderMode mode = root->GetRenderMode();
         const bool cameraCanvas = mode == RenderMode::ScreenSpaceCamera && root->WorldCamera() == &camera;
@@ -126,9 +135,11 @@ void Rendering::RenderFrame() {
     list.Clear();
     list.frame = Time::FrameCount();
     Canvas::ForceUpdateCanvases();
-    const std::vector<Canvas*> roots = Canvas::RootCanvases();
+    std::vector<Canvas*>& roots = state.roots;
+    Canvas::RootCanvases(roots);
     const Camera* main = Camera::Main();
-    for (const Camera* camera : Camera::AllCameras()) {
+    Camera::AllCameras(state.cameras);
+    for (const Camera* camera : state.cameras) {
         const int view = static_cast<int>(list.views.size());
         RenderView rv;
         rv.cameraId = camera->GetInstanceID();
@@ -143,7 +154,8 @@ void Rendering::RenderFrame() {
     }
     AppendImmediate(list);
     list.lines = Debug::Lines();
-    std::vector<const Canvas*> overlays;
+    std::vector<const Canvas*>& overlays = state.canvases;
+    overlays.clear();
     for (const Canvas* root : roots) {
         const RenderMode mode = root->GetRenderMode();
         if (mode == RenderMode::ScreenSpaceOverlay || (mode == RenderMode::ScreenSpaceCamera && !root->WorldCamera()))

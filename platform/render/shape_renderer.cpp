@@ -31,14 +31,20 @@ Bounds ShapeRenderer::LocalBounds() const {
             return bounds;
         }
         case ShapeKind::Text: {
-            const TextLayout layout =
-                TextLayout::Build(_text, false, _fontSize, _color, Rect(), TextAlignment::Center, false);
-            Bounds bounds(Vector3::Zero(), Vector3::Zero());
-            for (const Glyph& glyph : layout.glyphs) {
-                bounds.Encapsulate(Vector3(glyph.box.Min()));
-                bounds.Encapsulate(Vector3(glyph.box.Max()));
+            // Laid out again only when the text changes: the view test asks every frame.
+            if (_textBoundsText != _text || _textBoundsSize != _fontSize) {
+                const TextLayout layout =
+                    TextLayout::Build(_text, false, _fontSize, _color, Rect(), TextAlignment::Center, false);
+                Bounds bounds(Vector3::Zero(), Vector3::Zero());
+                for (const Glyph& glyph : layout.glyphs) {
+                    bounds.Encapsulate(Vector3(glyph.box.Min()));
+                    bounds.Encapsulate(Vector3(glyph.box.Max()));
+                }
+                _textBounds = bounds;
+                _textBoundsText = _text;
+                _textBoundsSize = _fontSize;
             }
-            return bounds;
+            return _textBounds;
         }
         case ShapeKind::Sprite: {
             const Sprite* sprite = _sprite.Get();
@@ -81,6 +87,7 @@ void ShapeRenderer::AppendDrawItems(DrawList& list, int view) const {
             if (!sprite) return;
             item.texture = sprite->GetTexture();
             item.uv = sprite->UvRect();
+            if (!item.texture) item.color = Color::Magenta();  // its texture did not load
             item.size = LocalBounds().Size();
             const Vector2 size = sprite->Size();
             const Vector2 min = -Vector2::Scale(sprite->Pivot(), size);

@@ -51,6 +51,10 @@ private:
     std::string _text;
     float _fontSize = 1.0f;
     Ref<Sprite> _sprite;
+    // The text's box, for the text and size it was measured at.
+    mutable Bounds _textBounds;
+    mutable std::string _textBoundsText;
+    mutable float _textBoundsSize = -1.0f;
 };
 
 }  // namespace platform

@@ -217,9 +217,14 @@ Camera* Canvas::EventCamera() const {
 
 std::vector<Canvas*> Canvas::RootCanvases() {
     std::vector<Canvas*> roots;
+    RootCanvases(roots);
+    return roots;
+}
+
+void Canvas::RootCanvases(std::vector<Canvas*>& roots) {
+    roots.clear();
     for (Canvas* canvas : EnabledList())
         if (canvas->IsRootCanvas()) roots.push_back(canvas);
-    return roots;
 }
 
 void Canvas::ForceUpdateCanvases() {

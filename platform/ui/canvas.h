@@ -50,6 +50,8 @@ public:
 
     // Enabled root canvases on active objects, in creation order.
     static std::vector<Canvas*> RootCanvases();
+    // The same into a list that keeps its storage.
+    static void RootCanvases(std::vector<Canvas*>& roots);
     // Fits every root screen-space canvas to the screen and its camera now.
     static void ForceUpdateCanvases();
 

@@ -55,6 +55,7 @@ void Image::AppendDrawItems(DrawList& list, const CanvasElement& element, int vi
     if (const Sprite* sprite = _sprite.Get()) {
         item.texture = sprite->GetTexture();
         item.uv = sprite->UvRect();
+        if (!item.texture) item.color = Color::Magenta();  // its texture did not load
         if (_type == ImageType::Sliced) {
             item.sliceBorder = sprite->Border();
             const Vector4 column = element.matrix.GetColumn(0);

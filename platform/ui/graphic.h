@@ -41,7 +41,8 @@ private:
 PLATFORM_ENUM(ImageType, Simple, Filled, Sliced);
 PLATFORM_ENUM(FillMethod, Horizontal, Vertical);
 
-// A picture (a sprite, or plain colour without one) stretched over the rectangle. A filled
+// A picture (a sprite, or plain colour without one; magenta for a sprite whose texture is
+// missing) stretched over the rectangle. A filled
 // image shows only FillAmount() of it, from the left or bottom (origin 0) or the right or top
 // (origin 1); a sliced one keeps its sprite's border at the sprite's size (one sprite pixel a
 // unit at 100 pixels per unit) and stretches the middle.
