@@ -70,7 +70,6 @@ public:
     };
 
     static LocalisationFacade& Instance();
-    static bool _pHasInstance() { return _instance != nullptr; }
 
     static const LanguageSupport::LanguageList& _pDefaultLanguages() { return LanguageSupport::_pDefaultLanguages(); }
     static ELanguage _pDefaultLanguage();
@@ -131,7 +130,6 @@ private:
     LocalisationFacade();
     static void EnsureResetHook();
     static PrefsValue<std::string> MakeOverride(std::string_view key);
-    std::optional<ELanguage> CurrentLanguage() const { return _language; }
 
     inline static JsonNodePtr _localisationTable;
     inline static JsonNodePtr _localisationPatchData;

@@ -57,7 +57,6 @@ public:
     int32_t _pPriority() const { return _soundEffectInfo ? _soundEffectInfo->poolPriority : 0; }
     const SoundFacadeSoundEffectInfo* _pSoundEffectInfo() const { return _soundEffectInfo.get(); }
     platform::Transform* _pTrackableTransform() const { return _trackableTransform.Get(); }
-    bool _pStartedPlaying() const { return _startedPlaying; }
 
     // The element keeps the record for as long as it plays.
     platform::AudioSource* LoadAudio(std::shared_ptr<const SoundFacadeSoundEffectInfo> src, float delay,

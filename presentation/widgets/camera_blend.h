@@ -60,7 +60,6 @@ public:
     // Follows a target camera that moves: its state now becomes the target snapshot.
     void Update(const platform::Camera& target, float dt);
 
-    const CameraState& _pBlendState() const { return _blendState; }
     float _pClock() const { return _clock; }
 
 private:
