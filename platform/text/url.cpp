@@ -34,6 +34,26 @@ std::string EscapeURL(std::string_view text) {
     return out;
 }
 
+std::string EscapeFormText(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    static constexpr std::string_view kEscaped = "@\"`&;:<>=?'/\\!#%+$,{}|^[]";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == ' ') {
+            out += '+';
+        } else if (byte < 32 || byte > 126 || kEscaped.find(c) != std::string_view::npos) {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string UnEscapeURL(std::string_view text) {
     std::string out;
     out.reserve(text.size());
