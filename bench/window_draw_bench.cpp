@@ -4,6 +4,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "app/app_types.h"
+#include "foundation/core/global_defines.h"
+#include "game/core/game_controller.h"
+#include "game/game_types.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
@@ -60,7 +65,7 @@ platform::Mesh* Cube() {
 }
 
 // 500 sprites, 50 meshes, 100 world texts and 100 labels, seen from above at 540 x 960.
-void BuildScene() {
+bool BuildShowcase(testing::World& world) {
     Texture2D* texture = Texture2D::Create(64, 64);
     std::vector<Color32> pixels(64 * 64, Color32(200, 120, 40, 255));
     texture->SetPixels32(pixels);
@@ -115,9 +120,20 @@ void BuildScene() {
         rt->SetSizeDelta({120, 30});
         rt->SetAnchoredPosition({static_cast<float>(i % 4) * 130.0f + 70.0f, static_cast<float>(i / 4) * 36.0f + 40.0f});
     }
+    world.Tick();
+    return true;
 }
 
-void Run(benchmark::State& state, bool wholeRenderStep) {
+// The authored station after two minutes: citizens on their way, the first areas open.
+bool BuildGame(testing::World& world) {
+    VexloEngine::RegisterAppTypes();
+    RegisterGameTypes();
+    Scenes::LoadScene(GameDefines::GlobalDefines::NAME_SCENE_GAME);
+    world.Run(120.0);
+    return GameController::_pInstance() != nullptr;
+}
+
+void Run(benchmark::State& state, bool (*build)(testing::World&), bool wholeRenderStep) {
     testing::World world;
     InstallUiSystems();
     std::unique_ptr<WindowBackend> owned = WindowBackend::OpenInMemory(540, 960);
@@ -126,8 +142,10 @@ void Run(benchmark::State& state, bool wholeRenderStep) {
         return;
     }
     WindowBackend& window = *owned;
-    BuildScene();
-    world.Tick();
+    if (!build(world)) {
+        state.SkipWithError("the scene did not start (run from the repository's root)");
+        return;
+    }
     // The frame's draw list, taken from the headless backend, to paint on its own.
     Rendering::RenderFrame();
     const DrawList list = Rendering::Headless()->LastFrame();
@@ -148,11 +166,15 @@ void Run(benchmark::State& state, bool wholeRenderStep) {
 }
 
 // Painting a prepared draw list: what the window backend itself costs.
-void BM_PaintFrameInSoftwareRenderer(benchmark::State& state) { Run(state, false); }
-BENCHMARK(BM_PaintFrameInSoftwareRenderer)->Unit(benchmark::kMillisecond);
+void BM_PaintShowcaseFrame(benchmark::State& state) { Run(state, BuildShowcase, false); }
+BENCHMARK(BM_PaintShowcaseFrame)->Unit(benchmark::kMillisecond);
+void BM_PaintGameFrame(benchmark::State& state) { Run(state, BuildGame, false); }
+BENCHMARK(BM_PaintGameFrame)->Unit(benchmark::kMillisecond);
 
 // The whole render step: collecting the draw list from the scene, then painting it.
-void BM_RenderStepInSoftwareRenderer(benchmark::State& state) { Run(state, true); }
-BENCHMARK(BM_RenderStepInSoftwareRenderer)->Unit(benchmark::kMillisecond);
+void BM_RenderShowcaseFrame(benchmark::State& state) { Run(state, BuildShowcase, true); }
+BENCHMARK(BM_RenderShowcaseFrame)->Unit(benchmark::kMillisecond);
+void BM_RenderGameFrame(benchmark::State& state) { Run(state, BuildGame, true); }
+BENCHMARK(BM_RenderGameFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
