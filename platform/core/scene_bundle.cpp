@@ -47,7 +47,6 @@ std::shared_ptr<SceneBundle> SceneBundle::LoadFromMemory(std::span<const std::ui
     };
     if (!text.starts_with(kHeader)) return malformed("it does not begin with the bundle header");
     std::shared_ptr<SceneBundle> bundle(new SceneBundle());
-    bundle->_label = label;
     std::size_t pos = kHeader.size();
     while (pos < text.size()) {
         std::string name;

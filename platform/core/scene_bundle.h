@@ -41,7 +41,6 @@ public:
     // The bytes of a bundle holding these scene files (name, text), for tools and tests.
     static std::vector<std::uint8_t> Pack(const std::vector<std::pair<std::string, std::string>>& scenes);
 
-    const std::string& Label() const { return _label; }
     const std::vector<std::string>& SceneNames() const { return _names; }
     bool IsLoaded() const { return _loaded; }
     // Releases the bundle; what was loaded from it stays.
@@ -55,7 +54,6 @@ public:
 private:
     SceneBundle() = default;
 
-    std::string _label;
     std::vector<std::string> _names;
     std::vector<std::shared_ptr<const data::SceneFile>> _files;
     bool _loaded = false;

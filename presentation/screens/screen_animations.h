@@ -38,8 +38,6 @@ public:
     void BeginAutoTweenOut() override;
     void ForceEndTween() override;
 
-    EAnimState _pAnimState() const { return _animState; }
-
     static void RegisterType();
 
 protected:

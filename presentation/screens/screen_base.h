@@ -57,7 +57,6 @@ public:
 
     bool _pIsManualShow() const { return _isManualShow; }
     bool _pIsShowing() const { return _isShowing; }
-    bool _pIsVisible() const { return _isVisible; }
     ScreenTweenType _pCurrentTweenType() const { return _tweenType; }
     bool _pIsTweening() const { return _tweenType != ScreenTweenType::Idle; }
     bool _pIsShowPreviousScreenWhileTweeningIn() const { return _isShowPreviousScreenWhileTweeningIn; }
@@ -174,7 +173,6 @@ private:
     void BlockTransitionUntil(const std::shared_ptr<ScreenFlow>& flow, bool isScreenTransition,
                               std::vector<Action>& softCallbacks);
     static void RunAndClear(std::vector<Action>& callbacks);
-    static bool RunSoftCallbacks(std::vector<Action>& callbacks);
 
     platform::Event<> _onShowScreen;
     platform::Event<> _onShowComplete;
