@@ -46,8 +46,7 @@ private:
     ~JsonArena();
     void* AllocateInNewBlock(std::size_t bytes);
 
-    std::vector<void*> _blocks;  // of kBlockSize
-    std::vector<void*> _large;
+    std::vector<void*> _blocks;
     std::byte* _block = nullptr;
     std::size_t _used = 0;
     std::size_t _blockSize = 0;
@@ -119,9 +118,8 @@ public:
     using ElementList = std::vector<JsonNodePtr, JsonAllocator<JsonNodePtr>>;
 
     JsonNode() = default;
-    explicit JsonNode(JsonArena* arena)
-        : _string(JsonAllocator<char>(arena)), _members(JsonAllocator<Member>(arena)),
-          _elements(JsonAllocator<JsonNodePtr>(arena)), _index(JsonAllocator<uint32_t>(arena)) {}
+    explicit JsonNode(JsonArena* arena) : _string(JsonAllocator<char>(arena)) {}
+    ~JsonNode();
     explicit JsonNode(std::string_view value) : JsonNode(nullptr, value) {}
     explicit JsonNode(const std::string& value) : JsonNode(std::string_view(value)) {}
     explicit JsonNode(const char* value) : JsonNode(std::string_view(value ? value : "")) {}
@@ -169,7 +167,7 @@ public:
     std::size_t Count() const;
 
     // Objects.
-    const MemberList& Members() const { return _members; }
+    const MemberList& Members() const;
     bool ContainsKey(std::string_view key) const { return IndexOf(key) >= 0; }
     // Null when absent or when this is not an object.
     JsonNodePtr Get(std::string_view key) const;
@@ -182,7 +180,7 @@ public:
     bool RemoveValue(const JsonNode* value);
 
     // Arrays.
-    const ElementList& Elements() const { return _elements; }
+    const ElementList& Elements() const;
     // Null when out of range or when this is not an array.
     JsonNodePtr At(std::size_t index) const;
     bool Add(JsonNodePtr element);
@@ -197,23 +195,34 @@ private:
     // Objects above this many members keep a key index.
     static constexpr std::size_t kIndexThreshold = 16;
 
+    // Only containers have them; they come from the node's arena.
+    struct Children {
+        explicit Children(const JsonAllocator<char>& allocator)
+            : members(allocator), elements(allocator), index(allocator) {}
+        MemberList members;
+        ElementList elements;
+        // The key index: open addressing over member positions + 1 (0 is a free slot), at most
+        // half full.
+        std::vector<uint32_t, JsonAllocator<uint32_t>> index;
+    };
+
+    Children& OwnChildren();
     long IndexOf(std::string_view key) const;
     bool BecomeObject(const char* operation);
     bool BecomeArray();
     template <typename Key>
     void Append(Key&& key, JsonNodePtr value);
-    // The index: open addressing over member positions + 1 (0 is a free slot), at most half full.
     void RebuildIndex();
     void IndexMember(std::size_t position);
 
     JsonType _type = JsonType::None;
     bool _bool = false;
-    int64_t _long = 0;
-    double _double = 0.0;
+    union {
+        int64_t _long = 0;
+        double _double;
+    };
     JsonString _string;
-    MemberList _members;
-    ElementList _elements;
-    std::vector<uint32_t, JsonAllocator<uint32_t>> _index;
+    Children* _children = nullptr;
 };
 
 }  // namespace VexloEngine
