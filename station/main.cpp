@@ -179,7 +179,9 @@ constexpr double kStep = 1.0 / 60.0;
 long FramesIn(double seconds) { return static_cast<long>(seconds * 60.0 + 0.5); }
 
 // Runs up to `frames` frames of simulated time; fewer when the program is asked to quit.
+// Nothing is drawn: the render step collects no draw list.
 long Simulate(platform::ManualClock& clock, long frames, Session& session) {
+    platform::Rendering::SetBackend(std::make_unique<platform::HeadlessBackend>(false));
     long frame = 0;
     for (; frame < frames && !g_quitSignal && !platform::Runtime::QuitHasRun(); ++frame) {
         clock.Advance(kStep);
@@ -224,7 +226,9 @@ bool RunScreenshot(std::unique_ptr<platform::WindowBackend> window, double secon
     Simulate(*clock, FramesIn(seconds) - 1, session);
     WindowBackend& drawn = *window;
     Rendering::SetBackend(std::move(window));
-    Simulate(*clock, 1, session);
+    clock->Advance(kStep);
+    Runtime::Tick();
+    session.AfterFrame();
     const bool written = drawn.Present(path);
     if (written)
         Print("screenshot: " + path + " (" + text::ToString(drawn.Width()) + "x" + text::ToString(drawn.Height()) + ")");

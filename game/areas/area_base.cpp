@@ -53,9 +53,8 @@ int AreaBase::GetNearestFreeWaitNodeIndex(Vector3 position, int startIndex) cons
 }
 
 Vector3 AreaBase::NodePosition(int nodeIndex) const {
-    if (nodeIndex < 0 || nodeIndex >= static_cast<int>(_nodes.size()) || !_nodes[nodeIndex])
-        return GetTransform()->Position();
-    return _nodes[nodeIndex]->Position();
+    if (nodeIndex < 0 || nodeIndex >= static_cast<int>(_nodePositions.size())) return GetTransform()->Position();
+    return _nodePositions[nodeIndex];
 }
 
 void AreaBase::SetUpgradeCost(double costAmount, double upgradeAmount) {
@@ -121,6 +120,7 @@ void AreaBase::Awake() {
         _nodes.emplace_back(_nodeRoot.Get());
         for (platform::Transform* child : _nodeRoot->Children()) CollectNodes(child);
     }
+    for (const auto& node : _nodes) _nodePositions.push_back(node->Position());
     _isLastWaitNodeFree = true;
     _areaPurchased = platform::ScopedSubscription(_onAreaPurchased, [this] {
         if (GameController* controller = GameController::_pInstance()) _isAvailable = controller->IsAreaAvailable(this);

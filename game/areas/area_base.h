@@ -63,6 +63,7 @@ public:
     // The free node from startIndex up to the front nearest to the position (ties: the lower
     // index); -1 when none.
     int GetNearestFreeWaitNodeIndex(platform::Vector3 position, int startIndex) const;
+    // Nodes stand still: their world positions are taken once, on creation.
     platform::Vector3 NodePosition(int nodeIndex) const;
 
     void SetUpgradeCost(double costAmount, double upgradeAmount);
@@ -103,6 +104,7 @@ private:
     double _cost = -1.0;
     double _upgradeCost = -1.0;
     std::vector<platform::Ref<platform::Transform>> _nodes;
+    std::vector<platform::Vector3> _nodePositions;
     std::vector<int> _usedWaitNodes;
     bool _isLastWaitNodeFree = true;
     int _citizensInArea = 0;

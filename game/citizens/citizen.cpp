@@ -28,6 +28,7 @@ void Citizen::Initialise() {
         _animator = _citizenModels[shown] ? _citizenModels[shown]->GetComponent<platform::Animator>() : nullptr;
     }
     GetTransform()->SetRotation(platform::Quaternion::Euler(0.0f, -90.0f, 0.0f));
+    _position = GetTransform()->Position();
     // A pooled citizen would otherwise keep the platform place of its last visit.
     _platformWaitNodeIndex = -1;
     StartJob<JobEnterStation>();
@@ -38,12 +39,12 @@ void Citizen::ChangeMood(eMood mood) {
     ResetMoodIcons();
     const std::size_t icon = mood == eMood::ANGRY ? 0 : 1;
     if (mood == eMood::NEUTRAL || icon >= _moodIcons.size()) return;
-    if (_moodCanvas) _moodCanvas->SetEnabled(true);
+    if (_moodCanvas) _moodCanvas->SetActive(true);
     if (_moodIcons[icon]) _moodIcons[icon]->SetActive(true);
 }
 
 void Citizen::ResetMoodIcons() {
-    if (_moodCanvas) _moodCanvas->SetEnabled(false);
+    if (_moodCanvas) _moodCanvas->SetActive(false);
     for (const auto& icon : _moodIcons)
         if (icon) icon->SetActive(false);
 }
@@ -79,10 +80,16 @@ void Citizen::OnJobFinish() {
     }
 }
 
+void Citizen::MoveTo(platform::Vector3 position) {
+    _position = position;
+    GetTransform()->SetPosition(position);
+}
+
 void Citizen::Update() {
+    _position = GetTransform()->Position();
     if (_currentJob) _currentJob->OnUpdate();
     _replacedJobs.clear();
-    const platform::Vector3 position = GetTransform()->Position();
+    const platform::Vector3 position = _position;
     if (position == _previousPosition) {
         _animationIdleSwitchTimer += platform::Time::DeltaTime();
         if (_animationIdleSwitchTimer >= _randomAnimationSwitchTime) {

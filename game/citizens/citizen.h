@@ -10,7 +10,6 @@
 #include "platform/core/object.h"
 #include "platform/core/scene_object.h"
 #include "platform/math/vector3.h"
-#include "platform/ui/canvas.h"
 
 // A visitor of the station, taken from the citizen pool. It runs one job at a time along the
 // fixed chain from the entrance to a seat on the train, or walks out and goes back to the pool.
@@ -24,13 +23,17 @@ public:
     std::vector<platform::Ref<platform::SceneObject>> _citizenModels;
     // 0: angry, 1: happy.
     std::vector<platform::Ref<platform::SceneObject>> _moodIcons;
-    platform::Ref<platform::Canvas> _moodCanvas;
+    // The object above the citizen that holds the icons.
+    platform::Ref<platform::SceneObject> _moodCanvas;
 
     platform::Animator* _pAnimator() const { return _animator.Get(); }
     eMood _pMood() const { return _mood; }
     int _pPlatformWaitNodeIndex() const { return _platformWaitNodeIndex; }
     void _pPlatformWaitNodeIndex(int index) { _platformWaitNodeIndex = index; }
     JobBase* _pCurrentJob() const { return _currentJob.get(); }
+    // The world position, read once a frame and kept as the jobs move the citizen.
+    platform::Vector3 _pPosition() const { return _position; }
+    void MoveTo(platform::Vector3 position);
 
     void Initialise();
     void ChangeMood(eMood mood);
@@ -58,6 +61,7 @@ private:
     float _animationIdleSwitchTimer = 0.0f;
     float _randomAnimationSwitchTime = 0.0f;
     platform::Vector3 _previousPosition;
+    platform::Vector3 _position;
     int _platformWaitNodeIndex = -1;
     bool _hasLoggedNoModels = false;
 };

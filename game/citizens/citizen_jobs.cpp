@@ -8,6 +8,7 @@
 #include "game/train/train.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/math/mathf.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/random.h"
 
@@ -28,13 +29,14 @@ void JobBase::OnFinish() {
 
 GameController* JobBase::Controller() { return GameController::_pInstance(); }
 
-Vector3 JobBase::Position() const { return _citizen->GetTransform()->Position(); }
+Vector3 JobBase::Position() const { return _citizen->_pPosition(); }
 
 bool JobBase::IsReached(Vector3 target) const { return (target - Position()).SqrMagnitude() <= DESTINATION_MARGIN_SQRD; }
 
 void JobBase::StepTowards(Vector3 target, bool plainFrameTime) const {
     const float dt = plainFrameTime ? platform::Time::DeltaTime() : platform::Time::SmoothDeltaTime();
-    _citizen->GetTransform()->SetPosition(Vector3::MoveTowards(Position(), target, _moveSpeed * dt));
+    const Vector3 next = Vector3::MoveTowards(Position(), target, _moveSpeed * dt);
+    if (next != Position()) _citizen->MoveTo(next);
 }
 
 void JobBase::TurnTowards(Vector3 target) const { TurnToDirection(target - Position()); }
@@ -47,6 +49,8 @@ void JobBase::TurnToDirection(Vector3 direction) const {
     const Quaternion current = transform->Rotation();
     const Quaternion look = Quaternion::LookRotation(direction);
     const Quaternion upright = Quaternion(current.x, look.y, current.z, look.w).Normalized();
+    // Already facing that way: nothing to blend.
+    if (platform::Mathf::Abs(Quaternion::Dot(current, upright)) >= 0.999999f) return;
     transform->SetRotation(Quaternion::Slerp(current, upright, rate * platform::Time::SmoothDeltaTime()));
 }
 
@@ -115,7 +119,7 @@ void JobEnterStation::OnStart() {
     JobBase::OnStart();
     GameController* controller = Controller();
     if (controller) _currentArea = controller->_pAreaEntrance();
-    if (_currentArea) _citizen->GetTransform()->SetPosition(Node(0));
+    if (_currentArea) _citizen->MoveTo(Node(0));
 }
 
 void JobEnterStation::OnUpdate() {

@@ -99,12 +99,17 @@ public:
     virtual void BeginFrame(int frame) = 0;
     virtual void Submit(const DrawList& list) = 0;
     virtual void EndFrame() = 0;
+    // False: nothing looks at the frames, so the render step collects no draw list.
+    virtual bool WantsDrawList() const { return true; }
 };
 
-// Draws nothing; keeps the last frame and running counts for tests and headless runs.
+// Draws nothing; keeps the last frame and running counts for tests and headless runs. A
+// simulation that shows nothing makes it without collecting: only the frames are counted.
 class HeadlessBackend final : public RenderBackend {
 public:
+    explicit HeadlessBackend(bool collect = true) : _collect(collect) {}
     void BeginFrame(int frame) override;
+    bool WantsDrawList() const override { return _collect; }
     void Submit(const DrawList& list) override;
     void EndFrame() override;
 
@@ -117,6 +122,7 @@ public:
     long long TotalDrawCalls() const { return _totalDrawCalls; }
 
 private:
+    bool _collect;
     DrawList _last;
     int _framesDrawn = 0;
     long long _totalDrawCalls = 0;

@@ -131,6 +131,13 @@ HeadlessBackend* Rendering::Headless() { return dynamic_cast<HeadlessBackend*>(S
 
 void Rendering::RenderFrame() {
     RenderingState& state = State();
+    RenderBackend& backend = *state.backend;
+    if (!backend.WantsDrawList()) {
+        backend.BeginFrame(Time::FrameCount());
+        backend.EndFrame();
+        ImmediateDraw::EndFrame();
+        return;
+    }
     DrawList& list = state.list;
     list.Clear();
     list.frame = Time::FrameCount();
@@ -163,7 +170,6 @@ void Rendering::RenderFrame() {
     }
     AppendCanvases(list, overlays, -1);
 
-    RenderBackend& backend = *state.backend;
     backend.BeginFrame(list.frame);
     backend.Submit(list);
     backend.EndFrame();
