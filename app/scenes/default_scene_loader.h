@@ -17,8 +17,8 @@ public:
 
     // True when a load was started. A scene already loaded (and no reload) completes at once
     // and gives false.
-    static bool LoadLevel(const std::string& sceneName, bool isAsync, bool isAdditive, bool isReload,
-                          Action onComplete, bool isWaitForSceneInit, bool isIgnoreScreenFlowInit);
+    static bool LoadLevel(const std::string& sceneName, bool isAsync, bool isAdditive, bool isReload, Action onComplete,
+                          bool isWaitForSceneInit, bool isIgnoreScreenFlowInit);
     // Loads the scene "Empty", which the build must contain.
     static bool ClearScene(bool isAsync, Action onComplete);
     // Loads the last loaded scene again, asynchronously.

@@ -61,7 +61,8 @@ bool SceneLoader::AttemptLoadLevel(DOnLoadComplete onComplete) {
         return true;
     }
     if (!IsPlainName(levelName)) {
-        platform::Log::Error("[SceneLoader] AttemptLoadLevel: '" + levelName + "' is not a scene name; nothing is loaded");
+        platform::Log::Error("[SceneLoader] AttemptLoadLevel: '" + levelName +
+                             "' is not a scene name; nothing is loaded");
         Answer(false);
         return false;
     }
@@ -94,7 +95,8 @@ void SceneLoader::LoadLevel(std::shared_ptr<platform::SceneBundle> bundle) {
     StartCoroutine(LoadBlockingRoutine(_attempt));
 }
 
-platform::Coroutine SceneLoader::LoadAsyncRoutine(std::shared_ptr<platform::SceneBundle> bundle, std::uint64_t attempt) {
+platform::Coroutine SceneLoader::LoadAsyncRoutine(std::shared_ptr<platform::SceneBundle> bundle,
+                                                  std::uint64_t attempt) {
     _pIsLoadingScene(true);
     while (_delayFrames > 0) {
         --_delayFrames;

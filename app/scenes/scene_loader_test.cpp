@@ -1,3 +1,5 @@
+#include "app/scenes/scene_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include "app/app_test_support.h"
 #include "app/app_types.h"
 #include "app/scenes/default_scene_loader.h"
-#include "app/scenes/scene_loader.h"
 #include "app/startup/initialisation_facade.h"
 #include "app/startup/initialisation_object.h"
 #include "platform/core/application.h"
@@ -59,8 +60,8 @@ protected:
     }
     bool Load(const std::string& scene, bool additive = false, bool reload = false, bool wait = false,
               bool ignoreFlows = false, bool async = true) {
-        return DefaultSceneLoader::LoadLevel(scene, async, additive, reload, [this, scene] { done.push_back(scene); },
-                                             wait, ignoreFlows);
+        return DefaultSceneLoader::LoadLevel(
+            scene, async, additive, reload, [this, scene] { done.push_back(scene); }, wait, ignoreFlows);
     }
     // Frames until the condition holds, or -1 after 30.
     int FramesUntil(const std::function<bool()>& condition) {
@@ -138,9 +139,9 @@ TEST_F(SceneLoaderTest, NamesOutsideTheBuildListAreRefused) {
     EXPECT_EQ(logCapture.Count("[DefaultSceneLoader] LoadLevel() - sceneName is null or empty", LogType::Error), 1);
     EXPECT_FALSE(ScreenFlowInit::_pIsDisableAll());
     EXPECT_FALSE(Load("game"));
-    EXPECT_EQ(logCapture.Count("[DefaultSceneLoader] LoadLevel() - Scene \"game\" is not in build settings",
-                               LogType::Error),
-              1);
+    EXPECT_EQ(
+        logCapture.Count("[DefaultSceneLoader] LoadLevel() - Scene \"game\" is not in build settings", LogType::Error),
+        1);
     world.Run(0.2);
     EXPECT_TRUE(done.empty());
 }
@@ -236,9 +237,9 @@ TEST_F(SceneLoaderTest, BundleScenesNeedTheirFileAndAPlainName) {
     loader->levelName = "../Extra";
     EXPECT_FALSE(loader->AttemptLoadLevel([&](bool ok) { answers.push_back(ok); }));
     EXPECT_EQ(answers.size(), 2u);
-    EXPECT_EQ(logCapture.CountStartingWith("[SceneLoader] AttemptLoadLevel: '../Extra' is not a scene name",
-                                           LogType::Error),
-              1);
+    EXPECT_EQ(
+        logCapture.CountStartingWith("[SceneLoader] AttemptLoadLevel: '../Extra' is not a scene name", LogType::Error),
+        1);
 
     // A bundle file is found, but there is no download queue to read it through yet.
     loader->levelName = "Extra";

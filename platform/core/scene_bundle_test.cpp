@@ -1,3 +1,5 @@
+#include "platform/core/scene_bundle.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/core/scene_bundle.h"
 #include "platform/core/scene_object.h"
 #include "platform/testing/world.h"
 #include "platform/text/number_format.h"
@@ -68,7 +69,8 @@ TEST_F(SceneBundleTest, AMalformedBundleLoadsNothing) {
         {"runs past its end", header + "scene Station 200\n{}\n"},
         {"not a plain name", header + "scene ../Station 2\n{}\n"},
         {"twice", header + "scene A 2\n{}\nscene A 2\n{}\n"},
-        {"bad scene", header + "scene Good " + text::ToString(static_cast<std::int64_t>(kDepot.size())) + "\n" + kDepot + "\nscene Bad 3\n{x}\n"},
+        {"bad scene", header + "scene Good " + text::ToString(static_cast<std::int64_t>(kDepot.size())) + "\n" +
+                          kDepot + "\nscene Bad 3\n{x}\n"},
     };
     for (const auto& [why, text] : cases) {
         errors.clear();

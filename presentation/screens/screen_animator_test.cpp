@@ -1,3 +1,5 @@
+#include "presentation/screens/screen_animator.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/anim/animation.h"
@@ -6,7 +8,6 @@
 #include "platform/anim/animator_controller.h"
 #include "platform/core/scene_object.h"
 #include "presentation/screens/screen_animations.h"
-#include "presentation/screens/screen_animator.h"
 #include "presentation/screens/screen_test_support.h"
 
 using namespace VexloEngine;

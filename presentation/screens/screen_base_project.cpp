@@ -41,7 +41,8 @@ void ScreenBaseProject<>::Awake() {
     if (facade && facade->_pMainUICamera())
         _adjustForScreenRatio = facade->_pMainUICamera()->Aspect() <= 1.6f;
     else
-        platform::Log::Warning(std::string(DEBUG_LOG_PREFIX) + "Awake: No screen facade with a UI camera; the screen ratio flag stays " +
+        platform::Log::Warning(std::string(DEBUG_LOG_PREFIX) +
+                               "Awake: No screen facade with a UI camera; the screen ratio flag stays " +
                                (_adjustForScreenRatio ? "set" : "clear"));
     _uiCanvas = GetComponent<platform::Canvas>();
 }

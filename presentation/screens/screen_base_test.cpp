@@ -1,13 +1,14 @@
+#include "presentation/screens/screen_base.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "foundation/core/job_counter.h"
 #include "platform/core/scene_object.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/screen.h"
-#include "platform/ui/canvas.h"
-#include "presentation/screens/screen_base.h"
 #include "presentation/screens/screen_base_project.h"
 #include "presentation/screens/screen_test_support.h"
 
@@ -206,7 +207,8 @@ TEST_F(ScreenBaseTest, TheSafeAreaIsAppliedWhenItChanges) {
 }
 
 TEST(ScreenBaseHelpers, ColourFromArray) {
-    const platform::Color red = platform::Color::Red(), green = platform::Color::Green(), blue = platform::Color::Blue();
+    const platform::Color red = platform::Color::Red(), green = platform::Color::Green(),
+                          blue = platform::Color::Blue();
     const std::vector<platform::Color> three{red, green, blue};
     struct Case {
         float progress;
@@ -223,8 +225,14 @@ TEST(ScreenBaseHelpers, ColourFromArray) {
 }
 
 TEST(ScreenBaseHelpers, CamelCaseForDebug) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"screenInGame", "Screen In Game"}, {"", ""}, {"a", "A"}, {"level2Up", "Level 2 Up"}, {"a\xc3\xbc" "b", "A \xc3\xbc" "b"}};
+    const std::pair<const char*, const char*> cases[] = {{"screenInGame", "Screen In Game"},
+                                                         {"", ""},
+                                                         {"a", "A"},
+                                                         {"level2Up", "Level 2 Up"},
+                                                         {"a\xc3\xbc"
+                                                          "b",
+                                                          "A \xc3\xbc"
+                                                          "b"}};
     for (const auto& [in, out] : cases) EXPECT_EQ(ScreenBase::formatCamelCaseForDebug(in), out) << in;
 }
 

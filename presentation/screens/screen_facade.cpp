@@ -40,7 +40,8 @@ platform::Event<ScreenBase*>& ScreenFacade::_pOnRegisterScreen() { return Events
 platform::Event<>& ScreenFacade::_pOnCurrentScreenChanged() { return Events().currentScreenChanged; }
 platform::Event<>& ScreenFacade::_pOnCurrentLocationChanged() { return Events().currentLocationChanged; }
 
-bool ScreenFacade::_sCompareScreenFlowDepth(const std::shared_ptr<ScreenFlow>& a, const std::shared_ptr<ScreenFlow>& b) {
+bool ScreenFacade::_sCompareScreenFlowDepth(const std::shared_ptr<ScreenFlow>& a,
+                                            const std::shared_ptr<ScreenFlow>& b) {
     const ScreenBase* screenA = a->_pCurrentScreen();
     const ScreenBase* screenB = b->_pCurrentScreen();
     if (!screenA) return false;
@@ -52,8 +53,9 @@ void ScreenFacade::Awake() {
     Facades<ScreenFacade>::Register(this);
     _depthChangedSubscription = platform::ScopedSubscription(ScreenBase::_pOnScreenDepthChanged(),
                                                              [this](ScreenBase*) { CheckRefreshScreenOrder(); });
-    _backButtonSubscription = platform::ScopedSubscription(BackButtonHandler::_pOnDeviceBackButtonPressed(),
-                                                           [this](bool& isHandled) { OnDeviceBackButtonPressed(isHandled); });
+    _backButtonSubscription =
+        platform::ScopedSubscription(BackButtonHandler::_pOnDeviceBackButtonPressed(),
+                                     [this](bool& isHandled) { OnDeviceBackButtonPressed(isHandled); });
     _screenRegistrationJobs = std::make_unique<JobCounter>([this] { OnEndScreenRegistrationJobs(); });
     InitScreenFlows();
     platform::Scenes::DontDestroyOnLoad(GetSceneObject());

@@ -26,7 +26,6 @@ struct GUIStyle;
 
 namespace VexloEngine {
 
-
 // The screen manager: registers every screen by object name and by class, owns the canvases
 // and the UI camera screens live under, and shows screens in flows: one main flow and popup
 // flows lent from a fixed pool (the main flow included). From the current screens of its active

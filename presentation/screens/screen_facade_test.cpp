@@ -1,9 +1,10 @@
+#include "presentation/screens/screen_facade.h"
+
 #include <gtest/gtest.h>
 
 #include "app/input/back_button_handler.h"
 #include "app/singletons/facades.h"
 #include "platform/core/scene_object.h"
-#include "presentation/screens/screen_facade.h"
 #include "presentation/screens/screen_test_support.h"
 
 using namespace VexloEngine;

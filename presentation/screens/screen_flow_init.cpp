@@ -15,9 +15,9 @@ BooleanStateRequests& ScreenFlowInit::DisableAddRequests() {
         _isDisableAll = false;
     });
     if (!_disableAddRequests)
-        _disableAddRequests = std::make_unique<BooleanStateRequests>(
-            [](bool state) { _isDisableAll = state; }, [] { return _isDisableAll; }, false,
-            BooleanStateRequests::ERequestField::SOURCE);
+        _disableAddRequests = std::make_unique<BooleanStateRequests>([](bool state) { _isDisableAll = state; },
+                                                                     [] { return _isDisableAll; }, false,
+                                                                     BooleanStateRequests::ERequestField::SOURCE);
     return *_disableAddRequests;
 }
 

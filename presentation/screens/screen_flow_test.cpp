@@ -1,6 +1,7 @@
+#include "presentation/screens/screen_flow.h"
+
 #include <gtest/gtest.h>
 
-#include "presentation/screens/screen_flow.h"
 #include "presentation/screens/screen_test_support.h"
 #include "presentation/screens/screen_transition.h"
 
@@ -183,9 +184,9 @@ TEST_F(ScreenFlowTest, AStageScreenThatRefusesItsShowDoesNotHoldTheStage) {
     Show(c, "toC");
     EXPECT_TRUE(Has("toC"));
     EXPECT_EQ(Main()->_pCurrentScreen(), c);
-    EXPECT_EQ(logCapture.CountStartingWith("ShowScreen: 'Elsewhere' already has a different screen flow set",
-                                           LogType::Error),
-              1);
+    EXPECT_EQ(
+        logCapture.CountStartingWith("ShowScreen: 'Elsewhere' already has a different screen flow set", LogType::Error),
+        1);
 }
 
 TEST_F(ScreenFlowTest, HistoryAndGoingBack) {

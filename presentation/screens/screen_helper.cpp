@@ -45,7 +45,8 @@ void ScreenHelper::OnDestroy() {
 }
 
 void ScreenHelper::ShowLoadingScreenAndLoad(const std::string& sceneToLoad, std::function<void()> onLoaded) {
-    Facades<ScreenFacade>::Instance()->ShowScreen(GameDefines::GlobalDefines::NAME_SCREEN_LOAD_GENERIC, false, true, nullptr);
+    Facades<ScreenFacade>::Instance()->ShowScreen(GameDefines::GlobalDefines::NAME_SCREEN_LOAD_GENERIC, false, true,
+                                                  nullptr);
     DefaultSceneLoader::LoadLevel(sceneToLoad, true, false, true, std::move(onLoaded), true, false);
 }
 

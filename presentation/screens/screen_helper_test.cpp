@@ -1,9 +1,10 @@
+#include "presentation/screens/screen_helper.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "platform/core/scene.h"
-#include "presentation/screens/screen_helper.h"
 #include "presentation/screens/screen_overlay_requests.h"
 #include "presentation/screens/screen_test_support.h"
 
@@ -42,9 +43,10 @@ TEST_F(ScreenHelperTest, RequestsItCannotCompleteShowAndLoadNothing) {
     ScreenHelper::ShowLoadingScreenLoadSceneAndShowScreen("Missing", "Menu", Note("never"));
     ScreenHelper::ShowLoadingScreenAndLoadScene("");
     world.Run(0.2);
-    EXPECT_EQ(logCapture.Count("ScreenManager - screen on complete not known by screen facade, Scene load request ignored",
-                               LogType::Error),
-              1);
+    EXPECT_EQ(
+        logCapture.Count("ScreenManager - screen on complete not known by screen facade, Scene load request ignored",
+                         LogType::Error),
+        1);
     EXPECT_EQ(logCapture.Count("ScreenManager - scene name invalid, Scene load request ignored", LogType::Error), 2);
     EXPECT_EQ(Main()->_pCurrentScreen(), nullptr);
     EXPECT_NE(platform::Scenes::ActiveScene()->Name(), "Next");

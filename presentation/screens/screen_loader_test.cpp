@@ -1,3 +1,5 @@
+#include "presentation/screens/screen_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -7,7 +9,6 @@
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "presentation/screens/screen_flow_init.h"
-#include "presentation/screens/screen_loader.h"
 #include "presentation/screens/screen_test_support.h"
 
 using namespace VexloEngine;

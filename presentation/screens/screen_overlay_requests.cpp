@@ -16,7 +16,8 @@ void ScreenOverlayRequests::SetOverlayState(ScreenBase* overlay, bool wantShowin
     if (!overlay) return;
     const bool showing = overlay->_pIsShowing();
     if (!showing && wantShowing) {
-        if (ScreenFacade* facade = Facades<ScreenFacade>::Instance()) facade->ShowPopupOverlay(overlay, nullptr, nullptr);
+        if (ScreenFacade* facade = Facades<ScreenFacade>::Instance())
+            facade->ShowPopupOverlay(overlay, nullptr, nullptr);
     } else if (showing && !wantShowing) {
         overlay->EndFlow();
     }

@@ -71,8 +71,12 @@ protected:
         bool blockingIn = true, blockingOut = true;
     };
     // Tween specs: in only, out only (negative seconds: until Finish).
-    static TweenSpec In(float seconds = -1.0f, bool blocking = true) { return {true, false, seconds, -1.0f, blocking, true}; }
-    static TweenSpec Out(float seconds = -1.0f, bool blocking = true) { return {false, true, -1.0f, seconds, true, blocking}; }
+    static TweenSpec In(float seconds = -1.0f, bool blocking = true) {
+        return {true, false, seconds, -1.0f, blocking, true};
+    }
+    static TweenSpec Out(float seconds = -1.0f, bool blocking = true) {
+        return {false, true, -1.0f, seconds, true, blocking};
+    }
 
     // An inactive, registered screen; its tweeners sit on its object before the screen, so the
     // screen sees a tween end in the frame it ends.

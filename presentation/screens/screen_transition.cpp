@@ -89,8 +89,8 @@ void ScreenTransition::BeginStageOut() {
         auto jobs = std::make_shared<JobCounter>(ForThisTransition(&ScreenTransition::EndStageOut));
         _currJobs = jobs;
         jobs->BeginJob();
-        _screenOut->ForEachLayer(true, [](ScreenBase* screen) { screen->ExitScreen(true, false, nullptr); },
-                                 isStageLayer);
+        _screenOut->ForEachLayer(
+            true, [](ScreenBase* screen) { screen->ExitScreen(true, false, nullptr); }, isStageLayer);
         jobs->EndJob();
         return;
     }
@@ -114,8 +114,8 @@ void ScreenTransition::BeginStageIn() {
         auto jobs = std::make_shared<JobCounter>(ForThisTransition(&ScreenTransition::EndStageIn));
         _currJobs = jobs;
         jobs->BeginJob();
-        _screenIn->ForEachLayer(true, [&flow](ScreenBase* screen) { screen->ShowScreen(flow, true, nullptr); },
-                                isStageLayer);
+        _screenIn->ForEachLayer(
+            true, [&flow](ScreenBase* screen) { screen->ShowScreen(flow, true, nullptr); }, isStageLayer);
         jobs->EndJob();
         return;
     }
@@ -210,8 +210,9 @@ void ScreenTransition::Cancel() {
 
 void ScreenTransition::CancelStageIn() {
     if (_screenIn)
-        _screenIn->ForEachLayer(true, [](ScreenBase* screen) { screen->CancelShowScreen(); },
-                                [this](ScreenBase* layer) { return IsStageLayer(layer); });
+        _screenIn->ForEachLayer(
+            true, [](ScreenBase* screen) { screen->CancelShowScreen(); },
+            [this](ScreenBase* layer) { return IsStageLayer(layer); });
     _onComplete = nullptr;
     _currStage = EStage::NULL_;
     _currJobs.reset();
