@@ -13,10 +13,14 @@ namespace {
 constexpr int kEvictAfterFrames = 600;
 constexpr int kDiscSegments = 28;
 constexpr float kLineWidthPixels = 1.5f;
-// Where the light comes from, for the faces of boxes and meshes: above, a little left and in front.
-const Vector3 kLight = Vector3(-0.35f, 1.0f, -0.55f).Normalized();
+// Where the light comes from, for the faces of boxes and meshes: above, a little left and behind
+// (the top of the screen seen from above).
+const Vector3 kLight = Vector3(-0.35f, 1.0f, 0.45f).Normalized();
 constexpr Color kMissingTexture = Color::Magenta();
 constexpr float kRimShade = 0.72f;
+constexpr SDL_Color kShadow{0, 0, 0, 64};
+constexpr float kShadowMinimumHeight = 0.3f;  // world units
+constexpr float kShadowLength = 0.5f;         // of the height
 constexpr float kRimPixels = 2.0f;
 constexpr float kRimMinimumPixels = 12.0f;
 // The monospaced faces' baseline above the bottom of a 1.2-em line box, in ems.
@@ -456,6 +460,19 @@ void DrawListPainter::DrawBox(const Projector& p, const DrawItem& item, const Ma
     }
 }
 
+void DrawListPainter::DrawShadow(const Projector& world, const DrawItem& item) {
+    // Raised boxes throw a soft shadow on the floor, away from the light, so height reads from above.
+    const Vector3 h = item.size * 0.5f;
+    const float height = (item.matrix.MultiplyVector({0.0f, item.size.y, 0.0f})).y;
+    if (height < kShadowMinimumHeight || item.color.a < 1.0f) return;
+    const Vector3 offset = Vector3(-kLight.x, 0.0f, -kLight.z) * (height * kShadowLength);
+    const Vector3 corners[4] = {{-h.x, -h.y, -h.z}, {-h.x, -h.y, h.z}, {h.x, -h.y, h.z}, {h.x, -h.y, -h.z}};
+    SDL_FPoint points[4];
+    for (int i = 0; i < 4; ++i)
+        if (!world.Apply(item.matrix.MultiplyPoint3x4(corners[i]) + offset, points[i])) return;
+    FlatQuad(points, kShadow);
+}
+
 void DrawListPainter::DrawDisc(const Projector& p, const DrawItem& item) {
     const float r = item.size.x;
     SDL_FPoint centre;
@@ -480,6 +497,7 @@ void DrawListPainter::DrawShape(const DrawList& list, const DrawItem& item) {
     const RenderView* view = inView ? &list.views[static_cast<std::size_t>(item.view)] : nullptr;
     switch (item.shape) {
         case ShapeKind::Box:
+            if (view) DrawShadow(ProjectorFor(list, item, true), item);
             DrawBox(p, item, view ? view->worldToCamera : Matrix4x4::Identity(),
                     !view || view->projection.m32 == 0.0f);
             break;

@@ -75,6 +75,7 @@ private:
     void DrawMesh(const DrawList& list, const DrawItem& item);
     void DrawShape(const DrawList& list, const DrawItem& item);
     void DrawBox(const Projector& p, const DrawItem& item, const Matrix4x4& worldToCamera, bool orthographic);
+    void DrawShadow(const Projector& world, const DrawItem& item);
     void DrawDisc(const Projector& p, const DrawItem& item);
     void DrawImage(const DrawList& list, const DrawItem& item);
     void DrawPicture(const Projector& p, const std::array<Vector3, 4>& corners, const DrawItem& item);
