@@ -1,7 +1,7 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <atomic>
 #include <memory>
 #include <span>
 #include <string>
@@ -121,7 +121,6 @@ public:
     explicit JsonNode(JsonArena* arena) : _string(JsonAllocator<char>(arena)) {}
     ~JsonNode();
     explicit JsonNode(std::string_view value) : JsonNode(nullptr, value) {}
-    explicit JsonNode(const std::string& value) : JsonNode(std::string_view(value)) {}
     explicit JsonNode(const char* value) : JsonNode(std::string_view(value ? value : "")) {}
     explicit JsonNode(int32_t value) : _type(JsonType::Int), _long(value) {}
     explicit JsonNode(int64_t value) : _type(JsonType::Long), _long(value) {}

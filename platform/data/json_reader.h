@@ -12,7 +12,8 @@ enum class JsonToken { None, ObjectStart, ObjectEnd, ArrayStart, ArrayEnd, Prope
 // A pull reader of JSON tokens. Comments (// and /* */) are allowed; trailing commas, NaN and
 // other extensions are not. Integers that fit 32 bits are Int, other integers that fit 64 bits
 // signed are Long, everything else (fractions, exponents, larger integers) is Double, read
-// exactly (the nearest double to the decimal text). Bytes inside strings are not checked as
+// exactly (the nearest double to the decimal text; beyond the largest double it is a fault,
+// below the smallest it is zero). Bytes inside strings are not checked as
 // UTF-8. Each Read() scans one token; tokens before a fault are delivered, then Read() returns
 // false and HasError() tells why. Nesting deeper than MaxDepth is a fault.
 class JsonReader {
