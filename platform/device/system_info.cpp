@@ -169,6 +169,8 @@ const std::string& SystemInfo::DeviceUniqueIdentifier() {
     return *state.deviceId;
 }
 
+void SystemInfo::SetDeviceUniqueIdentifier(std::string id) { State().deviceId = std::move(id); }
+
 std::string SystemInfo::DeviceModel() {
     const std::optional<std::string> product = FirstLine("/sys/devices/virtual/dmi/id/product_name");
     return product ? *product : "PC";

@@ -100,6 +100,8 @@ public:
 
     // Where the machine id is read (tests point it elsewhere).
     static void SetMachineIdPath(std::string path);
+    // Replaces the identifier (tests; an empty one stands for a device that has none).
+    static void SetDeviceUniqueIdentifier(std::string id);
     static void Reset();
 };
 
