@@ -18,6 +18,10 @@ constexpr float kLineWidthPixels = 1.5f;
 const Vector3 kLight = Vector3(-0.35f, 1.0f, 0.45f).Normalized();
 constexpr Color kMissingTexture = Color::Magenta();
 constexpr float kRimShade = 0.72f;
+constexpr Color kSparkle{1.0f, 0.84f, 0.29f, 1.0f};  // particles without a material
+constexpr float kSparkleRadius = 0.12f;             // world units
+constexpr float kSparkleSpread = 1.2f;
+constexpr int kMaxSparkles = 64;
 constexpr SDL_Color kShadow{0, 0, 0, 64};
 constexpr float kShadowMinimumHeight = 0.3f;  // world units
 constexpr float kShadowLength = 0.5f;         // of the height
@@ -238,7 +242,7 @@ const TextLayout& DrawListPainter::LayoutFor(const DrawItem& item, Rect area) {
     c.lastFrame = _frame;
     const bool same = c.text == item.text && c.fontSize == item.fontSize && c.area == area &&
                       c.alignment == item.alignment && c.richText == item.richText && c.wordWrap == item.wordWrap &&
-                      c.color == item.color && c.layout.lineCount > 0;
+                      c.color == item.color && c.built;
     if (!same) {
         c.text = item.text;
         c.fontSize = item.fontSize;
@@ -247,6 +251,7 @@ const TextLayout& DrawListPainter::LayoutFor(const DrawItem& item, Rect area) {
         c.richText = item.richText;
         c.wordWrap = item.wordWrap;
         c.color = item.color;
+        c.built = true;
         c.layout = TextLayout::Build(item.text, item.richText, item.fontSize, item.color, area, item.alignment,
                                      item.wordWrap);
     }
@@ -332,11 +337,11 @@ void DrawListPainter::Paint(const DrawList& list, int width, int height) {
                 const Vector3 max = toLocal.MultiplyPoint3x4(item.corners[2]);
                 const Rect area = Rect::MinMaxRect(std::min(min.x, max.x), std::min(min.y, max.y),
                                                    std::max(min.x, max.x), std::max(min.y, max.y));
-                DrawText(ProjectorFor(list, item, false), item.matrix, LayoutFor(item, area), Color::White());
+                DrawText(ProjectorFor(list, item, false), LayoutFor(item, area));
                 break;
             }
             case DrawItemKind::Immediate: DrawImmediate(list, item); break;
-            case DrawItemKind::Particles: break;  // particles carry a count only
+            case DrawItemKind::Particles: DrawParticles(list, item); break;
         }
     }
     clearViewsUpTo(list.views.size());
@@ -473,6 +478,28 @@ void DrawListPainter::DrawShadow(const Projector& world, const DrawItem& item) {
     FlatQuad(points, kShadow);
 }
 
+void DrawListPainter::DrawParticles(const DrawList& list, const DrawItem& item) {
+    // Effects carry their timing only: each living particle becomes a sparkle at a place of its
+    // own around the effect, the same every frame.
+    const Projector p = ProjectorFor(list, item, false);
+    SDL_FPoint centre, unit;
+    if (!p.Apply(Vector3::Zero(), centre) || !p.Apply({kSparkleRadius, 0.0f, 0.0f}, unit)) return;
+    const float size = std::max(2.0f, std::hypot(unit.x - centre.x, unit.y - centre.y));
+    const SDL_Color color = ToSdl(item.material ? item.color : kSparkle);
+    for (int k = 0; k < item.particleCount && k < kMaxSparkles; ++k) {
+        std::uint32_t h = static_cast<std::uint32_t>(item.sourceId) * 2654435761u ^ static_cast<std::uint32_t>(k) * 40503u;
+        h ^= h >> 15;
+        h *= 2246822519u;
+        h ^= h >> 13;
+        const float angle = static_cast<float>(h & 0xFFFF) / 65536.0f * 2.0f * Mathf::PI;
+        const float distance = kSparkleSpread * (0.25f + 0.75f * static_cast<float>(h >> 16) / 65536.0f);
+        SDL_FPoint at;
+        if (!p.Apply({distance * std::cos(angle), 0.0f, distance * std::sin(angle)}, at)) continue;
+        const SDL_FPoint diamond[4] = {{at.x, at.y + size}, {at.x - size, at.y}, {at.x, at.y - size}, {at.x + size, at.y}};
+        FlatQuad(diamond, color);
+    }
+}
+
 void DrawListPainter::DrawDisc(const Projector& p, const DrawItem& item) {
     const float r = item.size.x;
     SDL_FPoint centre;
@@ -512,7 +539,7 @@ void DrawListPainter::DrawShape(const DrawList& list, const DrawItem& item) {
             break;
         }
         case ShapeKind::Text:
-            DrawText(p, item.matrix, LayoutFor(item, Rect()), Color::White());
+            DrawText(p, LayoutFor(item, Rect()));
             break;
         case ShapeKind::Sprite: DrawPicture(p, item.corners, item); break;
     }
@@ -565,7 +592,7 @@ void DrawListPainter::DrawPicture(const Projector& p, const std::array<Vector3, 
         }
 }
 
-void DrawListPainter::DrawText(const Projector& p, const Matrix4x4&, const TextLayout& layout, Color tint) {
+void DrawListPainter::DrawText(const Projector& p, const TextLayout& layout) {
     if (layout.glyphs.empty()) return;
     // Pixels per unit of the layout's space, measured where the text is.
     const Vector3 origin = Vector3(layout.glyphs.front().box.Min());
@@ -574,9 +601,8 @@ void DrawListPainter::DrawText(const Projector& p, const Matrix4x4&, const TextL
     const float unitPixels = std::hypot(u.x - o.x, u.y - o.y);
     if (unitPixels <= 0.0f) return;
     for (const Glyph& glyph : layout.glyphs) {
-        const Color color = glyph.color * tint;
-        if (color.a <= 0.0f) continue;
-        const SDL_Color c = ToSdl(color);
+        if (glyph.color.a <= 0.0f) continue;
+        const SDL_Color c = ToSdl(glyph.color);
         const std::string_view bytes(layout.visibleText.data() + glyph.offset, glyph.length);
         const float baseline = glyph.box.YMin() + kBaselineInLine * glyph.size;
         const float x0 = glyph.box.XMin(), x1 = glyph.box.XMax();

@@ -11,12 +11,14 @@
 
 namespace platform {
 
-// Paints a frame's draw list onto an SDL renderer, in the list's order: each view cleared and
-// clipped to its pixel rectangle, meshes and shapes through the view's matrices, far to near
-// (boxes shaded by face, back faces left out), UI images with their sprites, fill and nine-slice borders, text
-// through the glyph cache, masks as clip rectangles. Geometry is batched by texture and clip;
-// the buffers, textures and text layouts are kept between frames, so a steady frame allocates
-// nothing. A texture without pixels is drawn as a magenta box (logged once).
+// Paints a frame's draw list onto an SDL renderer: each view cleared and clipped to its pixel
+// rectangle; its meshes and shapes through the view's matrices, far to near (boxes shaded by
+// face with a rim and, when raised, a shadow; back faces left out; particles as sparkles around
+// their effect); then canvases, immediate geometry and the screen overlay in the list's order:
+// UI images with their sprites, fill and nine-slice borders, text through the glyph cache,
+// masks as clip rectangles. Upright quads go as copies and fills, the rest as triangles batched
+// by texture and clip. Buffers, textures and text layouts are kept between frames, so a steady
+// frame allocates nothing. A texture without pixels is drawn as a magenta box (logged once).
 class DrawListPainter {
 public:
     explicit DrawListPainter(SDL_Renderer* renderer, std::string fontFolder = GlyphCache::kDefaultFontFolder);
@@ -52,6 +54,7 @@ private:
         bool wordWrap = false;
         Color color;
         TextLayout layout;
+        bool built = false;
         int lastFrame = 0;
     };
 
@@ -76,10 +79,12 @@ private:
     void DrawShape(const DrawList& list, const DrawItem& item);
     void DrawBox(const Projector& p, const DrawItem& item, const Matrix4x4& worldToCamera, bool orthographic);
     void DrawShadow(const Projector& world, const DrawItem& item);
+    void DrawParticles(const DrawList& list, const DrawItem& item);
     void DrawDisc(const Projector& p, const DrawItem& item);
     void DrawImage(const DrawList& list, const DrawItem& item);
     void DrawPicture(const Projector& p, const std::array<Vector3, 4>& corners, const DrawItem& item);
-    void DrawText(const Projector& p, const Matrix4x4& toCorners, const TextLayout& layout, Color tint);
+    // The layout in the projector's space; glyphs carry their colours.
+    void DrawText(const Projector& p, const TextLayout& layout);
     void DrawImmediate(const DrawList& list, const DrawItem& item);
     void DrawDebugLines(const DrawList& list);
     void ClipToItem(const DrawList& list, const DrawItem& item);
