@@ -51,8 +51,9 @@ private:
     virtual void RunDestroyCallbacks() {}
     virtual void HandleActiveChanged(bool /*active*/) {}
     virtual void HandleAwake() {}
-    // This component as a behaviour, or null: the runtime asks per component, without a cast.
+    // This component as a behaviour or a transform, or null: asked per component, so no cast.
     virtual Behaviour* AsBehaviour() { return nullptr; }
+    virtual Transform* AsTransform() { return nullptr; }
 
     SceneObject* _owner = nullptr;
     std::uint64_t _creationIndex = 0;

@@ -1,7 +1,8 @@
 #include "platform/core/instantiate.h"
 
+#include <algorithm>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/core/runtime.h"
@@ -11,61 +12,113 @@
 namespace platform {
 namespace {
 
-using CopyMap = std::unordered_map<const Object*, Object*>;
+// Every original object and component with its copy, and the copied components with their
+// registered types. Types are looked up once per component; nothing is cast by name or checked
+// at run time per field.
+class Copies {
+public:
+    struct Pair {
+        const Object* original;
+        Object* copy;
+        // The copy is of the original's own type (a transform that could not be made like its
+        // original is a plain one).
+        bool sameType;
+    };
 
-// Every registered field of `type` and its bases, from one instance to another of that type.
+    void Add(const Object* original, Object* copy, bool sameType = true) {
+        _pairs.push_back({original, copy, sameType});
+    }
+    void AddComponent(Component* copy, const TypeInfo* type) { _components.push_back({copy, type}); }
+
+    // Once everything is copied: ready for look-ups.
+    void Seal() {
+        std::sort(_pairs.begin(), _pairs.end(), [](const Pair& a, const Pair& b) { return a.original < b.original; });
+    }
+    const Pair* Find(const Object* original) const {
+        auto it = std::lower_bound(_pairs.begin(), _pairs.end(), original,
+                                   [](const Pair& p, const Object* o) { return p.original < o; });
+        return it != _pairs.end() && it->original == original ? &*it : nullptr;
+    }
+
+    // References to anything inside the original tree now point at the copies.
+    void Remap() const {
+        for (const auto& [component, type] : _components) {
+            Types::ForEachReference(type->DowncastObject(component), *type, [&](void* ref, const TypeInfo& refType) {
+                const Pair* pair = Find(refType.GetReference(ref));
+                if (!pair) return;
+                if (pair->sameType)
+                    refType.SetReferenceToTarget(ref, pair->copy);
+                else
+                    refType.SetReference(ref, pair->copy);
+            });
+        }
+    }
+
+private:
+    std::vector<Pair> _pairs;
+    std::vector<std::pair<Component*, const TypeInfo*>> _components;
+};
+
+// Every registered field of `type` and its bases, from one object to another, both of that type.
 void CopyFields(const TypeInfo& type, const Object& from, Object& to) {
-    void* source = type.CastFromObject(const_cast<Object*>(&from));
-    void* destination = type.CastFromObject(&to);
-    for (const TypeInfo* t = &type; t && source && destination; t = t->Base()) {
-        void* s = type.CastTo(source, *t);
-        void* d = type.CastTo(destination, *t);
-        if (!s || !d) return;
-        for (const MemberInfo& field : t->Fields()) field.Type().Assign(field.Address(d), field.Address(s));
+    void* source = type.DowncastObject(const_cast<Object*>(&from));
+    void* destination = type.DowncastObject(&to);
+    for (const TypeInfo* t = &type; t && source && destination;) {
+        for (const MemberInfo& field : t->Fields()) field.CopyValue(destination, source);
+        const TypeInfo* base = t->Base();
+        if (!base) return;
+        source = t->CastTo(source, *base);
+        destination = t->CastTo(destination, *base);
+        t = base;
     }
 }
 
-// A made component of the same registered type as `original`, or null (with a warning).
-std::unique_ptr<Component> MakeLike(const Component& original, const TypeInfo*& type) {
-    type = Types::TypeOf(original);
+// A made component of `original`'s registered type, or null (with a warning).
+std::unique_ptr<Component> MakeLike(const Component& original, const TypeInfo* type) {
     if (!type || !type->CanCreate()) {
         Log::Warning("[Instantiate] Instantiate: a component of '" + original.GetSceneObject()->Name() +
                      "' is of a type that is not registered to be made by name; it is not copied");
         return nullptr;
     }
-    return Types::Create<Component>(type->FullName());
+    return Types::Create<Component>(*type);
 }
 
 SceneObject* CopyObject(const SceneObject& original, const std::string& name, Scene* scene, Transform* parent,
-                        CopyMap& copies) {
+                        Copies& copies) {
     SceneObject* copy = parent ? SceneObject::Create(name, parent) : SceneObject::Create(name, scene);
-    copies[&original] = copy;
+    copies.Add(&original, copy);
     copy->SetTag(original.Tag());
     copy->SetLayer(original.Layer());
     copy->SetActive(original.ActiveSelf());
     const Transform* from = original.GetTransform();
+    const TypeInfo& behaviourType = TypeInfo::Of<Behaviour>();
     for (const auto& component : original.Components()) {
         if (component->IsDestroyRequested()) continue;
-        const TypeInfo* type = nullptr;
+        const TypeInfo* type = Types::TypeOf(*component);
         if (component.get() == from) {
             // A derived transform (a rect transform) replaces the plain one first.
-            if (Types::TypeOf(*from) != &TypeInfo::Of<Transform>())
+            if (type != &TypeInfo::Of<Transform>())
                 if (std::unique_ptr<Component> made = MakeLike(*from, type)) copy->AddComponent(std::move(made));
             Transform* to = copy->GetTransform();
             to->SetLocalPosition(from->LocalPosition());
             to->SetLocalRotation(from->LocalRotation());
             to->SetLocalScale(from->LocalScale());
-            if (const TypeInfo* t = Types::TypeOf(*to); t && t == Types::TypeOf(*from)) CopyFields(*t, *from, *to);
-            copies[from] = to;
+            const bool sameType = type && Types::TypeOf(*to) == type;
+            if (sameType) {
+                CopyFields(*type, *from, *to);
+                copies.AddComponent(to, type);
+            }
+            copies.Add(from, to, sameType);
             continue;
         }
         std::unique_ptr<Component> made = MakeLike(*component, type);
         if (!made) continue;
-        auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
-        if (behaviour) static_cast<Behaviour*>(made.get())->SetEnabled(behaviour->Enabled());
+        if (type->Is(behaviourType))
+            static_cast<Behaviour*>(made.get())->SetEnabled(static_cast<const Behaviour*>(component.get())->Enabled());
         Component* added = copy->AddComponent(std::move(made));
         CopyFields(*type, *component, *added);
-        copies[component.get()] = added;
+        copies.Add(component.get(), added);
+        copies.AddComponent(added, type);
     }
     for (Transform* child : from->Children()) {
         const SceneObject& childObject = *child->GetSceneObject();
@@ -73,19 +126,6 @@ SceneObject* CopyObject(const SceneObject& original, const std::string& name, Sc
             CopyObject(childObject, childObject.Name(), nullptr, copy->GetTransform(), copies);
     }
     return copy;
-}
-
-// References to anything inside the original tree now point at the copies.
-void Remap(const CopyMap& copies) {
-    for (const auto& [original, copy] : copies) {
-        if (!dynamic_cast<Component*>(copy)) continue;
-        Instance instance = Instance::Of(*copy);
-        if (!instance) continue;
-        Types::ForEachReference(instance.Pointer(), *instance.Type(), [&](void* ref, const TypeInfo& type) {
-            auto it = copies.find(type.GetReference(ref));
-            if (it != copies.end()) type.SetReference(ref, it->second);
-        });
-    }
 }
 
 }  // namespace
@@ -98,7 +138,7 @@ SceneObject* InstantiateTree(const SceneObject* original, const Placement& place
         Log::Error("[Instantiate] Instantiate: the object to copy is null");
         return nullptr;
     }
-    CopyMap copies;
+    Copies copies;
     SceneObject* root = nullptr;
     {
         CreationBatch batch;
@@ -120,10 +160,11 @@ SceneObject* InstantiateTree(const SceneObject* original, const Placement& place
                 to->SetParent(placement.parent, true);
             }
         }
-        Remap(copies);
+        copies.Seal();
+        copies.Remap();
         if (found) {
-            auto it = copies.find(find);
-            *found = it == copies.end() ? nullptr : it->second;
+            const Copies::Pair* pair = copies.Find(find);
+            *found = pair ? pair->copy : nullptr;
         }
     }
     return root;
@@ -156,7 +197,7 @@ Asset* Instantiate(const Asset* original) {
                    "registered to be made by name");
         return nullptr;
     }
-    std::unique_ptr<Asset> copy = Types::Create<Asset>(type->FullName());
+    std::unique_ptr<Asset> copy = Types::Create<Asset>(*type);
     Asset* raw = copy.get();
     CopyFields(*type, *original, *raw);
     raw->SetName(original->Name() + "(Clone)");

@@ -111,6 +111,33 @@ TEST_F(SceneTest, InstantiatingALiveObjectSkipsUnregisteredComponents) {
     EXPECT_EQ(train->place.Get(), child->GetTransform());
 }
 
+class OddTransform : public Transform {};  // not registered: a copy gets a plain transform
+
+class TransformHolder : public Behaviour {
+public:
+    Ref<Transform> place;
+    Ref<OddTransform> odd;
+};
+
+TEST_F(SceneTest, ReferencesToATransformCopiedAsAPlainOneMoveOnlyWhereTheyFit) {
+    Types::Class<TransformHolder, Behaviour>("SceneTest.TransformHolder")
+        .Field("place", &TransformHolder::place)
+        .Field("odd", &TransformHolder::odd);
+    SceneObject* original = SceneObject::Create("original");
+    auto* odd = original->AddComponent<OddTransform>();
+    auto* holder = original->AddComponent<TransformHolder>();
+    holder->place = odd;
+    holder->odd = odd;
+
+    TransformHolder* copy = Instantiate(holder);
+    ASSERT_NE(copy, nullptr);
+    Transform* plain = copy->GetSceneObject()->GetTransform();
+    EXPECT_EQ(dynamic_cast<OddTransform*>(plain), nullptr);
+    EXPECT_EQ(Problems("[Instantiate] Instantiate: a component of 'original'"), 1);
+    EXPECT_EQ(copy->place.Get(), plain);
+    EXPECT_EQ(copy->odd.Get(), odd) << "a plain transform is no OddTransform: that reference stays";
+}
+
 TEST_F(SceneTest, InstantiatingAnAssetCopiesItsFields) {
     Settings* settings = Resources::Load<Settings>("Settings");
     ASSERT_NE(settings, nullptr);

@@ -86,7 +86,7 @@ void SceneObject::AwakeComponents() {
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     if (!component) return nullptr;
     Component* raw = component.get();
-    if (auto* transform = dynamic_cast<Transform*>(raw)) {
+    if (Transform* transform = raw->AsTransform()) {
         component.release();
         ReplaceTransform(std::unique_ptr<Transform>(transform));
         return raw;
@@ -101,7 +101,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     static std::uint64_t nextCreation = 0;
     raw->_creationIndex = ++nextCreation;
     raw->Object::SetName(Name());
-    if (auto* transform = dynamic_cast<Transform*>(raw); transform && !_transform) _transform = transform;
+    if (!_transform) _transform = raw->AsTransform();
     _components.push_back(std::move(component));
     Runtime::Register(raw);
     if (!_activeInHierarchy) return;

@@ -83,6 +83,7 @@ protected:
 
 private:
     friend class SceneObject;
+    Transform* AsTransform() override { return this; }
     // Takes over the hierarchy place of another transform (used when a transform is replaced).
     void TakePlaceOf(Transform& other);
     void DetachFromParent();

@@ -23,6 +23,8 @@ struct Registry {
     NameMap byFullName;
     NameMap byShortName;
     std::unordered_map<std::type_index, const TypeInfo*> byId;
+    // Found by type_info address first: cheaper than hashing the type's name.
+    std::unordered_map<const std::type_info*, const TypeInfo*> byTypeInfo;
 
     Registry() {
         AddBuiltin<bool>();
@@ -604,7 +606,7 @@ bool MemberInfo::Set(void* instance, const Value& value) const {
 Instance Instance::Of(Object& object) {
     const TypeInfo* type = Types::TypeOf(object);
     if (!type) return {};
-    return Instance(type->CastFromObject(&object), *type);
+    return Instance(type->DowncastObject(&object), *type);
 }
 
 Instance Instance::As(const TypeInfo& base) const {
@@ -692,9 +694,13 @@ const TypeInfo* Types::Find(std::string_view name) {
 }
 
 const TypeInfo* Types::TypeOf(const Object& object) {
-    auto& byId = GetRegistry().byId;
-    auto it = byId.find(typeid(object));
-    return it == byId.end() ? nullptr : it->second;
+    Registry& registry = GetRegistry();
+    const std::type_info& id = typeid(object);
+    if (auto known = registry.byTypeInfo.find(&id); known != registry.byTypeInfo.end()) return known->second;
+    auto it = registry.byId.find(id);
+    if (it == registry.byId.end()) return nullptr;
+    registry.byTypeInfo.emplace(&id, it->second);
+    return it->second;
 }
 
 void* Types::CreateAs(std::string_view name, const TypeInfo& base) {
@@ -703,16 +709,33 @@ void* Types::CreateAs(std::string_view name, const TypeInfo& base) {
         Log::Error("[Types] Create: no type is registered as '" + std::string(name) + "'");
         return nullptr;
     }
-    if (!type->Is(base)) {
-        Log::Error("[Types] Create: '" + type->FullName() + "' is not a " + base.FullName());
-        return nullptr;
-    }
-    if (!type->CanCreate()) {
-        Log::Error("[Types] Create: '" + type->FullName() + "' cannot be made by name");
-        return nullptr;
-    }
-    return type->CastTo(type->Create(), base);
+    return CreateAs(*type, base);
 }
+
+void* Types::CreateAs(const TypeInfo& type, const TypeInfo& base) {
+    if (!type.Is(base)) {
+        Log::Error("[Types] Create: '" + type.FullName() + "' is not a " + base.FullName());
+        return nullptr;
+    }
+    if (!type.CanCreate()) {
+        Log::Error("[Types] Create: '" + type.FullName() + "' cannot be made by name");
+        return nullptr;
+    }
+    return type.CastTo(type.Create(), base);
+}
+
+namespace {
+bool MayHoldReferences(const TypeInfo& type) {
+    switch (type.Kind()) {
+        case ValueKind::ObjectRef:
+        case ValueKind::AssetRef:
+        case ValueKind::Record:
+        case ValueKind::Array:
+        case ValueKind::List: return true;
+        default: return false;
+    }
+}
+}  // namespace
 
 void Types::ForEachReference(void* instance, const TypeInfo& type,
                              const std::function<void(void* ref, const TypeInfo& refType)>& visit) {
@@ -735,7 +758,7 @@ void Types::ForEachReference(void* instance, const TypeInfo& type,
         case ValueKind::Class:
             for (const TypeInfo* t = &type; t && instance; t = t->_base) {
                 for (const MemberInfo& field : t->_fields)
-                    ForEachReference(field.Address(instance), field.Type(), visit);
+                    if (MayHoldReferences(field.Type())) ForEachReference(field.Address(instance), field.Type(), visit);
                 instance = t->_toBase ? t->_toBase(instance) : nullptr;
             }
             return;

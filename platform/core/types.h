@@ -188,6 +188,8 @@ public:
     }
     // Engine object classes: the object as this type, or null when it is not one.
     void* CastFromObject(Object* object) const { return _ops.fromObject ? _ops.fromObject(object) : nullptr; }
+    // The same for an object known to be of this type (or derived from it), without a check.
+    void* DowncastObject(Object* object) const { return _ops.downcast ? _ops.downcast(object) : nullptr; }
 
     // Enumerations: the name table (null when none was registered).
     const EnumTable* Enum() const { return _ops.enumTable ? _ops.enumTable() : nullptr; }
@@ -199,6 +201,8 @@ public:
     const TypeInfo* Target() const { return _target; }
     Object* GetReference(const void* ref) const;
     bool SetReference(void* ref, Object* object) const;
+    // Points a Ref at an object known to be of the target type, without matching or a check.
+    void SetReferenceToTarget(void* ref, Object* target) const { _ops.setTarget(ref, target); }
     // The object (or one of its components, or its owner) a Ref of this type would take; null if none.
     Object* MatchReference(Object* object) const;
 
@@ -241,9 +245,11 @@ private:
         void (*destroy)(void*) = nullptr;
         void (*assign)(void*, const void*) = nullptr;
         void* (*fromObject)(Object*) = nullptr;
+        void* (*downcast)(Object*) = nullptr;
         const EnumTable* (*enumTable)() = nullptr;
         Object* (*getRef)(const void*) = nullptr;
         void (*setRef)(void*, Object*) = nullptr;
+        void (*setTarget)(void*, Object*) = nullptr;
         std::size_t (*count)(const void*) = nullptr;
         void* (*at)(void*, std::size_t) = nullptr;
         bool (*resize)(void*, std::size_t) = nullptr;
@@ -371,6 +377,12 @@ public:
     // Where a field lives in the instance (null for properties).
     void* Address(void* instance) const { return _address ? _address(instance) : nullptr; }
     const void* Address(const void* instance) const { return Address(const_cast<void*>(instance)); }
+    // Copies a field's value from one instance of the declaring type to another (false for properties).
+    bool CopyValue(void* destination, const void* source) const {
+        if (!_copy) return false;
+        _copy(destination, source);
+        return true;
+    }
 
 private:
     template <typename T>
@@ -380,6 +392,7 @@ private:
     const TypeInfo* _declaring = nullptr;
     bool _property = false;
     std::function<void*(void*)> _address;
+    std::function<void(void*, const void*)> _copy;
     std::function<Value(const void*)> _get;
     std::function<bool(void*, const Value&)> _set;
 };
@@ -427,7 +440,11 @@ public:
     TypeBuilder& Field(std::string name, M C::*member) {
         static_assert(ReflectedValue<M>, "unsupported field type");
         MemberInfo* m = Add(std::move(name), TypeInfo::Of<M>(), false);
-        if (m) m->_address = [member](void* instance) -> void* { return &(static_cast<T*>(instance)->*member); };
+        if (!m) return *this;
+        m->_address = [member](void* instance) -> void* { return &(static_cast<T*>(instance)->*member); };
+        m->_copy = [member](void* destination, const void* source) {
+            static_cast<T*>(destination)->*member = static_cast<const T*>(source)->*member;
+        };
         return *this;
     }
 
@@ -520,9 +537,15 @@ public:
         static_assert(std::has_virtual_destructor_v<Base>, "created types are deleted through Base");
         return std::unique_ptr<Base>(static_cast<Base*>(CreateAs(name, TypeInfo::Of<Base>())));
     }
+    template <typename Base>
+    static std::unique_ptr<Base> Create(const TypeInfo& type) {
+        static_assert(std::has_virtual_destructor_v<Base>, "created types are deleted through Base");
+        return std::unique_ptr<Base>(static_cast<Base*>(CreateAs(type, TypeInfo::Of<Base>())));
+    }
     // The same with a type; the result points at an instance of `type` (delete it through a
     // Base with a virtual destructor, or Destroy it through the type).
     static void* CreateAs(std::string_view name, const TypeInfo& base);
+    static void* CreateAs(const TypeInfo& type, const TypeInfo& base);
 
     // Calls `visit(ref, refType)` for every Ref held in the fields of the instance (through its
     // bases, records, arrays and lists).
@@ -593,6 +616,7 @@ TypeInfo MakeTypeInfo() {
         t._target = &TypeSlot<Target>();
         t._ops.getRef = [](const void* ref) -> Object* { return static_cast<const T*>(ref)->Get(); };
         t._ops.setRef = [](void* ref, Object* object) { *static_cast<T*>(ref) = dynamic_cast<Target*>(object); };
+        t._ops.setTarget = [](void* ref, Object* target) { *static_cast<T*>(ref) = static_cast<Target*>(target); };
     } else if constexpr (IsStdArray<T>::value) {
         t._kind = ValueKind::Array;
         t._element = &TypeSlot<typename IsStdArray<T>::Element>();
@@ -612,6 +636,7 @@ TypeInfo MakeTypeInfo() {
     } else if constexpr (std::is_base_of_v<Object, T>) {
         t._kind = ValueKind::Class;
         t._ops.fromObject = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
+        t._ops.downcast = [](Object* o) -> void* { return static_cast<T*>(o); };
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             t._ops.create = []() -> void* { return new T(); };
         if constexpr (std::is_destructible_v<T>) t._ops.destroy = [](void* p) { delete static_cast<T*>(p); };
