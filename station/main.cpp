@@ -16,6 +16,8 @@
 #include "foundation/core/global_defines.h"
 #include "game/core/play_report.h"
 #include "game/game_types.h"
+#include "actor/actor_types.h"
+#include "actor/demo/actor_demo.h"
 #include "online/internet_time.h"
 #include "online/online_types.h"
 #include "presentation/presentation_types.h"
@@ -47,6 +49,7 @@ struct Options {
     std::string contentDir = "content";
     std::string timeServer;
     bool autoPlay = false;
+    std::string scene;
     std::string screenshot;
     platform::WindowSettings window;
 };
@@ -62,6 +65,7 @@ constexpr std::string_view kUsage =
     "  --time-server URL   an http(s) address whose answers' date header gives the time\n"
     "                      (default: the content's setting, shipped empty: the device's clock)\n"
     "  --auto-play         play by itself: buy the cheapest affordable area every second\n"
+    "  --scene NAME        start in that scene of the build list instead of the game\n"
     "  --help              show this text\n";
 
 bool ParseSide(std::string_view text, int& side) {
@@ -100,6 +104,12 @@ int ParseOptions(int argc, char** argv, Options& options) {
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage.data(), stdout);
             return 1;
+        } else if (arg == "--scene") {
+            if (!value(text) || text.empty()) {
+                std::fputs("station: --scene needs a scene name\n", stderr);
+                return 2;
+            }
+            options.scene = text;
         } else if (arg == "--auto-play") {
             options.autoPlay = true;
         } else if (arg == "--headless") {
@@ -168,6 +178,7 @@ void Print(const std::string& line) { std::fputs((line + "\n").c_str(), stdout);
 struct Session {
     PlayReport report;
     std::optional<AutoPlayer> autoPlayer;
+    std::optional<VexloActor::Demo::ActorDemoReport> actorReport;
     void AfterFrame() {
         report.Update();
         if (autoPlayer) autoPlayer->Update();
@@ -213,7 +224,8 @@ void RunHeadless(double seconds, Session& session) {
     Print("simulated seconds: " + text::ToString(static_cast<double>(frame) * kStep, "0.##"));
     Print("frames per second: " + text::ToString(fps, "0"));
     Print("simulation speed: " + text::ToString(speed, "0.#") + "x real time");
-    for (const auto& [name, value] : session.report.Lines()) Print(name + ": " + value);
+    const auto lines = session.actorReport ? session.actorReport->Lines() : session.report.Lines();
+    for (const auto& [name, value] : lines) Print(name + ": " + value);
 }
 
 // Simulates `seconds` of play as fast as possible with nothing drawn, then draws the last
@@ -305,6 +317,7 @@ int main(int argc, char** argv) {
     VexloEngine::RegisterPresentationTypes();
     if (!options.timeServer.empty()) VexloEngine::InternetTime::SetTimeServer(options.timeServer);
     RegisterGameTypes();
+    VexloActor::RegisterTypes();
     Prefs::Open(Application::PersistentDataPath());
     VexloEngine::SaveDataFacade::InitOnLoad();
     VexloEngine::StaticFrameMessages::Init();
@@ -328,13 +341,15 @@ int main(int argc, char** argv) {
         }
     }
     Scenes::ActiveScene();
-    if (!Scenes::LoadScene(GameDefines::GlobalDefines::NAME_SCENE_GAME)) {
-        std::fputs("station: the game scene could not be loaded\n", stderr);
+    const std::string firstScene = options.scene.empty() ? GameDefines::GlobalDefines::NAME_SCENE_GAME : options.scene;
+    if (!Scenes::LoadScene(firstScene)) {
+        std::fprintf(stderr, "station: the scene '%s' could not be loaded\n", firstScene.c_str());
         return 1;
     }
 
     Session session;
     if (options.autoPlay) session.autoPlayer.emplace();
+    if (firstScene == "ActorDemo") session.actorReport.emplace();
     int result = 0;
     if (!options.screenshot.empty())
         result = RunScreenshot(std::move(window), options.seconds, options.screenshot, session) ? 0 : 1;
