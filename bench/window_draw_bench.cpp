@@ -83,7 +83,8 @@ bool BuildShowcase(testing::World& world) {
 
     for (int i = 0; i < 500; ++i) {
         SceneObject* o = SceneObject::Create("sprite");
-        o->GetTransform()->SetPosition({static_cast<float>(i % 25) * 0.36f - 4.3f, 0, static_cast<float>(i / 25) * 0.7f - 7.0f});
+        o->GetTransform()->SetPosition(
+            {static_cast<float>(i % 25) * 0.36f - 4.3f, 0, static_cast<float>(i / 25) * 0.7f - 7.0f});
         o->GetTransform()->SetEulerAngles({90, 0, 0});
         auto* s = o->AddComponent<ShapeRenderer>();
         s->SetShape(ShapeKind::Sprite);
@@ -93,14 +94,16 @@ bool BuildShowcase(testing::World& world) {
     Material* material = Material::Create(Shader::Find("Standard"));
     for (int i = 0; i < 50; ++i) {
         SceneObject* o = SceneObject::Create("mesh");
-        o->GetTransform()->SetPosition({static_cast<float>(i % 10) - 4.5f, 1, static_cast<float>(i / 10) * 2.0f - 4.0f});
+        o->GetTransform()->SetPosition(
+            {static_cast<float>(i % 10) - 4.5f, 1, static_cast<float>(i / 10) * 2.0f - 4.0f});
         o->GetTransform()->SetEulerAngles({20, static_cast<float>(i) * 7.0f, 0});
         o->AddComponent<MeshFilter>()->SetSharedMesh(cube);
         o->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
     }
     for (int i = 0; i < 100; ++i) {
         SceneObject* o = SceneObject::Create("sign");
-        o->GetTransform()->SetPosition({static_cast<float>(i % 5) * 2.0f - 4.0f, 2, static_cast<float>(i / 5) * 0.7f - 7.0f});
+        o->GetTransform()->SetPosition(
+            {static_cast<float>(i % 5) * 2.0f - 4.0f, 2, static_cast<float>(i / 5) * 0.7f - 7.0f});
         o->GetTransform()->SetEulerAngles({90, 0, 0});
         auto* s = o->AddComponent<ShapeRenderer>();
         s->SetShape(ShapeKind::Text);
@@ -118,7 +121,8 @@ bool BuildShowcase(testing::World& world) {
         rt->SetAnchorMin({0, 0});
         rt->SetAnchorMax({0, 0});
         rt->SetSizeDelta({120, 30});
-        rt->SetAnchoredPosition({static_cast<float>(i % 4) * 130.0f + 70.0f, static_cast<float>(i / 4) * 36.0f + 40.0f});
+        rt->SetAnchoredPosition(
+            {static_cast<float>(i % 4) * 130.0f + 70.0f, static_cast<float>(i / 4) * 36.0f + 40.0f});
     }
     world.Tick();
     return true;

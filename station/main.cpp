@@ -243,7 +243,8 @@ bool RunScreenshot(std::unique_ptr<platform::WindowBackend> window, double secon
     session.AfterFrame();
     const bool written = drawn.Present(path);
     if (written)
-        Print("screenshot: " + path + " (" + text::ToString(drawn.Width()) + "x" + text::ToString(drawn.Height()) + ")");
+        Print("screenshot: " + path + " (" + text::ToString(drawn.Width()) + "x" + text::ToString(drawn.Height()) +
+              ")");
     Quit(*clock);
     return written;
 }

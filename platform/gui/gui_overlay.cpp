@@ -77,7 +77,9 @@ void GuiOverlay::Draw(const std::vector<GUIItem>& items, int width, int height) 
                 break;
             case GUIItemKind::Button:
             case GUIItemKind::RepeatButton: {
-                const Color fill = item.on ? Color(item.backgroundColor.r * 0.75f, item.backgroundColor.g * 0.75f, item.backgroundColor.b * 0.75f, item.backgroundColor.a) : item.backgroundColor;
+                const Color fill = item.on ? Color(item.backgroundColor.r * 0.75f, item.backgroundColor.g * 0.75f,
+                                                   item.backgroundColor.b * 0.75f, item.backgroundColor.a)
+                                           : item.backgroundColor;
                 draw->AddRectFilled(min, max, ToImGui(fill, alpha), 5.0f);
                 draw->AddRect(min, max, ToImGui({1.0f, 1.0f, 1.0f, 0.45f}, alpha), 5.0f, 0, 1.5f);
                 break;
@@ -111,8 +113,10 @@ void GuiOverlay::Draw(const std::vector<GUIItem>& items, int width, int height) 
             const float size = static_cast<float>(item.fontSize);
             const char* text = item.text.c_str();
             const ImVec2 extent = _font->CalcTextSizeA(size, FLT_MAX, 0.0f, text);
-            const float x = textMin.x + (textMax.x - textMin.x - extent.x) * 0.5f * static_cast<float>(Column(item.alignment));
-            const float y = textMin.y + (textMax.y - textMin.y - extent.y) * 0.5f * static_cast<float>(Row(item.alignment));
+            const float x =
+                textMin.x + (textMax.x - textMin.x - extent.x) * 0.5f * static_cast<float>(Column(item.alignment));
+            const float y =
+                textMin.y + (textMax.y - textMin.y - extent.y) * 0.5f * static_cast<float>(Row(item.alignment));
             draw->AddText(_font, size, ImVec2(x, y), ToImGui(item.color, alpha), text);
         }
         draw->PopClipRect();

@@ -115,9 +115,21 @@ bool WindowInput::Handle(const SDL_Event& e) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: return false;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: Runtime::NotifyFocus(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST: Runtime::NotifyFocus(false); break;
-                case SDL_WINDOWEVENT_MINIMIZED: Runtime::NotifyPause(true); break;
-                case SDL_WINDOWEVENT_RESTORED: Runtime::NotifyPause(false); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // A finger cannot stay on a screen the player left.
+                    if (_touching) InputSimulator::TouchCancel(0);
+                    _touching = false;
+                    Runtime::NotifyFocus(false);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (!_minimized) Runtime::NotifyPause(true);
+                    _minimized = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    // Also sent when a maximised window is restored: only a minimised one resumes.
+                    if (_minimized) Runtime::NotifyPause(false);
+                    _minimized = false;
+                    break;
                 default: break;
             }
             break;

@@ -12,8 +12,8 @@ namespace platform {
 // (finger 0: down, drag, up), the other buttons are mouse buttons, the wheel is a pinch of
 // fingers 1 and 2 around the pointer (and the scroll delta), keys become key codes (Escape, and
 // the phone's back key, arrive as Escape). Clicks, moves, keys and typed text also reach the
-// immediate GUI; focus and minimising reach the frame loop. Positions become screen pixels
-// with y up.
+// immediate GUI; focus and minimising (as the phone's pause) reach the frame loop. Positions
+// become screen pixels with y up.
 class WindowInput {
 public:
     // Fingers of the pinch start this far apart and end it after this many quiet frames.
@@ -38,6 +38,7 @@ private:
     float _scale = 1.0f;
     int _height = 0;
     bool _touching = false;
+    bool _minimized = false;
     Vector2 _lastGui;
     bool _pinching = false;
     Vector2 _pinchCentre;

@@ -227,8 +227,9 @@ SDL_Texture* DrawListPainter::TextureFor(const Texture2D* texture) {
     for (std::size_t row = 0; row < h; ++row)
         for (std::size_t x = 0; x < w; ++x) {
             const Color32 c = pixels[row * w + x];
-            _upload[(h - 1 - row) * w + x] = static_cast<std::uint32_t>(c.a) << 24 | static_cast<std::uint32_t>(c.r) << 16 |
-                                            static_cast<std::uint32_t>(c.g) << 8 | c.b;
+            _upload[(h - 1 - row) * w + x] = static_cast<std::uint32_t>(c.a) << 24 |
+                                             static_cast<std::uint32_t>(c.r) << 16 |
+                                             static_cast<std::uint32_t>(c.g) << 8 | c.b;
             opaque = opaque && c.a == 255;
         }
     SDL_UpdateTexture(cached.texture, nullptr, _upload.data(), texture->Width() * 4);
@@ -487,7 +488,8 @@ void DrawListPainter::DrawParticles(const DrawList& list, const DrawItem& item) 
     const float size = std::max(2.0f, std::hypot(unit.x - centre.x, unit.y - centre.y));
     const SDL_Color color = ToSdl(item.material ? item.color : kSparkle);
     for (int k = 0; k < item.particleCount && k < kMaxSparkles; ++k) {
-        std::uint32_t h = static_cast<std::uint32_t>(item.sourceId) * 2654435761u ^ static_cast<std::uint32_t>(k) * 40503u;
+        std::uint32_t h =
+            static_cast<std::uint32_t>(item.sourceId) * 2654435761u ^ static_cast<std::uint32_t>(k) * 40503u;
         h ^= h >> 15;
         h *= 2246822519u;
         h ^= h >> 13;
@@ -495,7 +497,8 @@ void DrawListPainter::DrawParticles(const DrawList& list, const DrawItem& item) 
         const float distance = kSparkleSpread * (0.25f + 0.75f * static_cast<float>(h >> 16) / 65536.0f);
         SDL_FPoint at;
         if (!p.Apply({distance * std::cos(angle), 0.0f, distance * std::sin(angle)}, at)) continue;
-        const SDL_FPoint diamond[4] = {{at.x, at.y + size}, {at.x - size, at.y}, {at.x, at.y - size}, {at.x + size, at.y}};
+        const SDL_FPoint diamond[4] = {
+            {at.x, at.y + size}, {at.x - size, at.y}, {at.x, at.y - size}, {at.x + size, at.y}};
         FlatQuad(diamond, color);
     }
 }
@@ -573,8 +576,10 @@ void DrawListPainter::DrawPicture(const Projector& p, const std::array<Vector3, 
     const float width = across.Magnitude(), height = up.Magnitude();
     if (width <= 0.0f || height <= 0.0f) return;
     const float tw = static_cast<float>(item.texture->Width()), th = static_cast<float>(item.texture->Height());
-    const float left = std::min(b.x * item.sliceScale, width * 0.5f), right = std::min(b.z * item.sliceScale, width * 0.5f);
-    const float bottom = std::min(b.y * item.sliceScale, height * 0.5f), top = std::min(b.w * item.sliceScale, height * 0.5f);
+    const float left = std::min(b.x * item.sliceScale, width * 0.5f),
+                right = std::min(b.z * item.sliceScale, width * 0.5f);
+    const float bottom = std::min(b.y * item.sliceScale, height * 0.5f),
+                top = std::min(b.w * item.sliceScale, height * 0.5f);
     const float xs[4] = {0.0f, left / width, 1.0f - right / width, 1.0f};
     const float ys[4] = {0.0f, bottom / height, 1.0f - top / height, 1.0f};
     const float us[4] = {uv.XMin(), uv.XMin() + b.x / tw, uv.XMax() - b.z / tw, uv.XMax()};
@@ -632,8 +637,10 @@ void DrawListPainter::DrawText(const Projector& p, const TextLayout& layout) {
             for (int i = 0; i < 4; ++i) ok = ok && p.Apply(v[i], q[i]);
             if (ok) {
                 constexpr float atlas = 1024.0f;
-                const float ua = static_cast<float>(image->x) / atlas, ub = static_cast<float>(image->x + image->width) / atlas;
-                const float va = static_cast<float>(image->y) / atlas, vb = static_cast<float>(image->y + image->height) / atlas;
+                const float ua = static_cast<float>(image->x) / atlas,
+                            ub = static_cast<float>(image->x + image->width) / atlas;
+                const float va = static_cast<float>(image->y) / atlas,
+                            vb = static_cast<float>(image->y + image->height) / atlas;
                 const SDL_FPoint t[4] = {{ua, vb}, {ua, va}, {ub, va}, {ub, vb}};
                 UseTexture(_glyphs.Atlas());
                 Quad(q, c, t);

@@ -25,9 +25,9 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowSettings& setting
         return nullptr;
     }
     // A hidden window is read back, which the software renderer does reliably everywhere.
-    SDL_Renderer* renderer =
-        settings.hidden ? nullptr
-                        : SDL_CreateRenderer(backend->_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_Renderer* renderer = settings.hidden ? nullptr
+                                             : SDL_CreateRenderer(backend->_window, -1,
+                                                                  SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(backend->_window, -1, SDL_RENDERER_SOFTWARE);
     if (!backend->Start(renderer)) return nullptr;
     SDL_RendererInfo info{};
