@@ -102,8 +102,10 @@ void WindowInput::EndFrame() {
         InputSimulator::TouchMove(2, _pinchCentre + Vector2(_spread * 0.5f, 0.0f));
         _quietFrames = 0;
     } else if (++_quietFrames > kPinchQuietFrames) {
-        InputSimulator::TouchUp(1);
-        InputSimulator::TouchUp(2);
+        // Cancelled rather than lifted: a small turn of the wheel must not click what lies
+        // under the pretend fingers.
+        InputSimulator::TouchCancel(1);
+        InputSimulator::TouchCancel(2);
         _pinching = false;
     }
 }

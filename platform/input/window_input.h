@@ -24,8 +24,8 @@ public:
     void SetSurface(float pixelsPerPoint, int heightPixels);
     // False when the event asks the window to close.
     bool Handle(const SDL_Event& event);
-    // Once a frame, after its events: moves the pinch's fingers, and lifts them once the wheel
-    // has been quiet.
+    // Once a frame, after its events: moves the pinch's fingers, and takes them away (cancelled)
+    // once the wheel has been quiet.
     void EndFrame();
 
     static std::optional<KeyCode> KeyFor(SDL_Keycode key);

@@ -112,7 +112,7 @@ TEST_F(WindowInputTest, KeysBecomeKeyCodesAndEscapeIsTheBackKey) {
     EXPECT_FALSE(WindowInput::KeyFor(SDLK_VOLUMEUP)) << "keys the platform has no code for are left out";
 }
 
-TEST_F(WindowInputTest, WheelIsAPinchThatSpreadsTheFingersAndLiftsThemWhenQuiet) {
+TEST_F(WindowInputTest, WheelIsAPinchThatSpreadsTheFingersAndCancelsThemWhenQuiet) {
     Frame({Wheel(1.0f, 100, 200)});
     ASSERT_EQ(Input::TouchCount(), 2);
     const auto spread = [] { return Vector2::Distance(Input::GetTouch(0).position, Input::GetTouch(1).position); };
@@ -125,7 +125,13 @@ TEST_F(WindowInputTest, WheelIsAPinchThatSpreadsTheFingersAndLiftsThemWhenQuiet)
     Frame({Wheel(-2.0f, 100, 200)});
     Frame({});
     EXPECT_LT(spread(), wide) << "and towards the user pinches them";
-    for (int i = 0; i < WindowInput::kPinchQuietFrames + 2; ++i) Frame({});
+    int quiet = 0;
+    for (; quiet <= WindowInput::kPinchQuietFrames && Input::GetTouch(0).phase != TouchPhase::Canceled; ++quiet)
+        Frame({});
+    EXPECT_EQ(quiet, WindowInput::kPinchQuietFrames);
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled) << "so that the pretend fingers click nothing";
+    Frame({});
     EXPECT_EQ(Input::TouchCount(), 0);
 }
 
