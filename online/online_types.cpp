@@ -1,9 +1,13 @@
 #include "online/online_types.h"
 
+#include "online/analytics/analytics_facade.h"
 #include "online/internet_time.h"
 
 namespace VexloEngine {
 
-void RegisterOnlineTypes() { InternetTime::RegisterType(); }
+void RegisterOnlineTypes() {
+    InternetTime::RegisterType();
+    Analytics::AnalyticsFacade::RegisterType();
+}
 
 }  // namespace VexloEngine

@@ -5,7 +5,7 @@
 
 #include "game/areas/area_base.h"
 #include "game/core/game_controller.h"
-#include "online/analytics_facade.h"
+#include "online/analytics/analytics_facade.h"
 #include "platform/core/log.h"
 #include "platform/text/composite_format.h"
 

@@ -32,13 +32,4 @@ private:
     std::vector<Entry> _entries;
 };
 
-// The one door for analytics events. Until a facade object with its backends is placed in the
-// scene there is no instance, and every event is dropped with an error.
-class AnalyticsFacade {
-public:
-    static constexpr std::string_view LOG_TAG = "[AnalyticsFacade] ";
-
-    static void CustomEvent(std::string_view eventId, const AnalyticsEventData* eventData = nullptr);
-};
-
 }  // namespace VexloEngine::Analytics

@@ -1,8 +1,7 @@
-#include "online/analytics_facade.h"
+#include "online/analytics/analytics_event_data.h"
 
 #include <algorithm>
 
-#include "platform/core/log.h"
 
 namespace VexloEngine::Analytics {
 
@@ -27,10 +26,6 @@ bool AnalyticsEventData::Remove(std::string_view key) {
     if (it == _entries.end()) return false;
     _entries.erase(it);
     return true;
-}
-
-void AnalyticsFacade::CustomEvent(std::string_view /*eventId*/, const AnalyticsEventData* /*eventData*/) {
-    platform::Log::Error(std::string(LOG_TAG) + "CustomEvent: No AnalyticsFacade instance");
 }
 
 }  // namespace VexloEngine::Analytics
