@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/app_types.h"
+#include "presentation/presentation_types.h"
 #include "foundation/core/global_defines.h"
 #include "game/areas/area_base.h"
 #include "game/core/game_controller.h"
@@ -25,6 +26,7 @@ void BuyEverything(GameController& controller, CurrencyController& currency) {
 void BM_GameFrameFullStation(benchmark::State& state) {
     platform::testing::World world;
     VexloEngine::RegisterAppTypes();
+    VexloEngine::RegisterPresentationTypes();
     RegisterGameTypes();
     platform::Scenes::LoadScene(GameDefines::GlobalDefines::NAME_SCENE_GAME);
     world.Run(0.5);

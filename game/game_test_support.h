@@ -5,14 +5,19 @@
 
 #include "app/app_test_support.h"
 #include "app/app_types.h"
+#include "presentation/presentation_types.h"
 #include "game/areas/station_areas.h"
 #include "game/camera/camera_controller.h"
+#include "game/citizens/citizen.h"
 #include "game/citizens/citizens_controller.h"
+#include "game/services/object_pool_project.h"
+#include "game/train/train.h"
 #include "game/core/game_controller.h"
 #include "game/core/game_data.h"
 #include "game/game_types.h"
 #include "game/money/currency_controller.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
 #include "platform/testing/world.h"
 
 namespace game_testing {
@@ -20,7 +25,21 @@ namespace game_testing {
 // The classes scene data and pools make by name.
 inline void RegisterTypes() {
     VexloEngine::RegisterAppTypes();
+    VexloEngine::RegisterPresentationTypes();
     RegisterGameTypes();
+}
+
+// The main camera: orthographic, 26 above its parent, looking straight down.
+inline platform::Camera* MakeTopDownCamera(platform::Transform* parent = nullptr) {
+    platform::SceneObject* object = parent ? platform::SceneObject::Create("Main Camera", parent)
+                                           : platform::SceneObject::Create("Main Camera");
+    object->SetTag("MainCamera");
+    object->GetTransform()->SetLocalPosition({0.0f, 26.0f, 0.0f});
+    object->GetTransform()->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    auto* camera = object->AddComponent<platform::Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(20.0f);
+    return camera;
 }
 
 // Rows of (cost, process time, earnings), one per level.
@@ -97,6 +116,51 @@ struct Station {
     AreaEntrance* entrance = nullptr;
     AreaStationCapacity* capacity = nullptr;
     AreaPlatform* platformArea = nullptr;
+};
+
+// A station that lives: the pools with a citizen template, an exit, the train's boarding area and
+// a train, on top of the Station's controller, entrance, capacity and platform.
+struct LiveStation : Station {
+    LiveStation() {
+        platform::SceneObject* root = platform::SceneObject::Create("ObjectPools");
+        root->SetActive(false);
+        pools = root->AddComponent<ObjectPoolProject>();
+        citizenTemplate = platform::SceneObject::Create("Citizen template");
+        citizenTemplate->AddComponent<Citizen>();
+        platform::SceneObject* poolObject = platform::SceneObject::Create("CITIZEN");
+        auto* pool = poolObject->AddComponent<PrefabPool>();
+        pool->_prefabs.push_back({citizenTemplate, 4});
+        pool->_onInstantiateFailed = PrefabPool::EInstantiateFailedPolicy::GROW_DOUBLE;
+        pool->_isGrowOk = true;
+        pools->_poolObject.emplace_back(poolObject);
+        root->SetActive(true);
+        exit = MakeArea<AreaExit>("Exit", AreaBase::EType::EXIT, {0, 0, 10}, 2);
+        trainArea = MakeArea<AreaTrain>("TrainArea", AreaBase::EType::TRAIN, {0, 0, -30}, 2);
+        platform::SceneObject* trainObject = platform::SceneObject::Create("Train");
+        trainObject->SetActive(false);
+        train = trainObject->AddComponent<Train>();
+        platform::SceneObject* model = platform::SceneObject::Create("Model", trainObject->GetTransform());
+        train->_trains.emplace_back(model);
+        trainObject->SetActive(true);
+        controller->_train = train;
+        gameData->_moveSpeed = 50.0f;
+        gameData->_trainArrivalInterval = 20.0f;
+        gameData->_trainTimeAtStation = 5.0f;
+    }
+    // Start-up as the scene runs it: pools over three frames, then the rest.
+    void StartAll(platform::testing::World& world) {
+        pools->OnStartInitialising();
+        for (int i = 0; i < 3; ++i) pools->OnUpdateInitialising();
+        citizens->OnStartInitialising();
+        Start();
+        world.Tick();
+    }
+
+    ObjectPoolProject* pools = nullptr;
+    platform::SceneObject* citizenTemplate = nullptr;
+    AreaExit* exit = nullptr;
+    AreaTrain* trainArea = nullptr;
+    Train* train = nullptr;
 };
 
 }  // namespace game_testing

@@ -8,6 +8,8 @@
 #include "game/citizens/citizens_controller.h"
 #include "game/core/game_controller.h"
 #include "game/money/currency_controller.h"
+#include "foundation/core/global_defines.h"
+#include "game/services/game_sounds.h"
 #include "game/services/object_pool_project.h"
 #include "game/services/project_analytics_facade.h"
 #include "platform/core/scene_object.h"
@@ -77,19 +79,24 @@ void AreaBase::OnAreaButtonPressed() {
     if (!GameController::_pInstance() || !CameraController::_pInstance() || !CurrencyController::_pInstance() ||
         !_isAvailable)
         return;
+    using GameDefines::GlobalDefines;
     if (_level == -1) {
         if (Upgrade()) {
+            PlayGameSound(GlobalDefines::AUDIOGROUP_SFX_BUTTON_PRESS);
             Unlock();
             _onAreaPurchased.Raise();
+        } else {
+            PlayGameSound(GlobalDefines::AUDIOGROUP_SFX_FAIL);
         }
         return;
     }
     if (_isCameraZoom) {
         if (CameraController::_OnCameraMoveToUIPosition().HasSubscribers())
             CameraController::_OnCameraMoveToUIPosition().Raise(_cameraPosition.Get(), [] {});
+        PlayGameSound(GlobalDefines::AUDIOGROUP_SFX_BUTTON_PRESS);
         return;
     }
-    Upgrade();
+    PlayGameSound(Upgrade() ? GlobalDefines::AUDIOGROUP_SFX_BUTTON_PRESS : GlobalDefines::AUDIOGROUP_SFX_FAIL);
 }
 
 bool AreaBase::Upgrade() {
@@ -105,6 +112,7 @@ bool AreaBase::Upgrade() {
     VexloEngine::HapticManager::DoHaptic(VexloEngine::eHapticType::SUCCESS);
     ProjectAnalyticsFacade::OnAreaUpgrade(this);
     PlayLevelUpPfx();
+    PlayGameSound(GameDefines::GlobalDefines::AUDIOGROUP_SFX_UPGRADE);
     return true;
 }
 

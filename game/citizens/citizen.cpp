@@ -1,5 +1,6 @@
 #include "game/citizens/citizen.h"
 
+#include "app/statics_reset.h"
 #include "game/citizens/citizens_controller.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -13,7 +14,10 @@ namespace {
 float DrawIdleSwitchTime() { return platform::Random::Range(2.0f, 5.0f); }
 }  // namespace
 
-void Citizen::Awake() { _randomAnimationSwitchTime = DrawIdleSwitchTime(); }
+void Citizen::Awake() {
+    VexloEngine::InstallResetHookOnce(_resetHookInstalled, &ResetStatics);
+    _randomAnimationSwitchTime = DrawIdleSwitchTime();
+}
 
 void Citizen::Initialise() {
     ChangeMood(eMood::NEUTRAL);

@@ -52,6 +52,10 @@ protected:
 private:
     template <typename Job>
     void StartJob();
+    static void ResetStatics() { _hasLoggedNoModels = false; }
+
+    inline static bool _hasLoggedNoModels = false;
+    inline static bool _resetHookInstalled = false;
 
     platform::Ref<platform::Animator> _animator;
     std::unique_ptr<JobBase> _currentJob;
@@ -63,5 +67,5 @@ private:
     platform::Vector3 _previousPosition;
     platform::Vector3 _position;
     int _platformWaitNodeIndex = -1;
-    bool _hasLoggedNoModels = false;
+
 };

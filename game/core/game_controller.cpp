@@ -10,6 +10,7 @@
 #include "game/services/save_manager.h"
 #include "game/train/train.h"
 #include "platform/core/log.h"
+#include "presentation/sound/sound_facade.h"
 #include "platform/core/runtime.h"
 #include "platform/core/time.h"
 #include "platform/core/types.h"
@@ -379,6 +380,9 @@ void GameController::PriceArea(AreaBase* area, int level) {
 void GameController::Initialise() {
     VexloEngine::InstallResetHookOnce(_resetHookInstalled, &ResetStatics);
     if (!_instance) _instance = this;
+    // The sound manager starts in the same start-up queue, before this step.
+    if (VexloEngine::SoundFacade::_pExists())
+        VexloEngine::SoundFacade::_pInstance()->PlayMusic(GlobalDefines::AUDIOGROUP_MUSIC, 0.0f, false);
 
     using platform::Runtime;
     _areaEntrance = Runtime::FindObjectOfType<AreaEntrance>();

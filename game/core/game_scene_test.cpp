@@ -10,6 +10,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/core/types.h"
+#include "presentation/sound/sound_facade.h"
 
 using platform::Runtime;
 using platform::SceneObject;
@@ -97,6 +98,24 @@ TEST_F(GameSceneTest, PoolsGrowAndTheEarnEffectReturnsItself) {
     EXPECT_TRUE(effect->GetComponent<platform::ParticleEffect>()->IsPlaying());
     world.Run(2.0);
     EXPECT_EQ(ObjectPoolProject::GetActiveObjectCount(ePooledObjects::PFX_EARN), 0);
+}
+
+TEST_F(GameSceneTest, TheSoundDataHasTheGamesEightGroups) {
+    auto* sound = Runtime::FindObjectOfType<VexloEngine::SoundFacade>();
+    ASSERT_TRUE(sound);
+    std::vector<std::string> groups;
+    for (const auto& music : sound->_music) groups.push_back(music.musicGroupName);
+    for (const auto& effect : sound->_soundEffectGroups) {
+        groups.push_back(effect.soundGroupName);
+        EXPECT_FALSE(effect.audioClips.empty() || !effect.audioClips[0]) << effect.soundGroupName;
+    }
+    using GameDefines::GlobalDefines;
+    for (const std::string& group :
+         {GlobalDefines::AUDIOGROUP_MUSIC, GlobalDefines::AUDIOGROUP_SFX_EARN, GlobalDefines::AUDIOGROUP_SFX_BUTTON_PRESS,
+          GlobalDefines::AUDIOGROUP_SFX_UPGRADE, GlobalDefines::AUDIOGROUP_SFX_FAIL, GlobalDefines::AUDIOGROUP_SFX_POP,
+          GlobalDefines::AUDIOGROUP_SFX_POPUP, GlobalDefines::AUDIOGROUP_SFX_CASH})
+        EXPECT_NE(std::find(groups.begin(), groups.end(), group), groups.end()) << group;
+    EXPECT_TRUE(VexloEngine::SoundFacade::_pExists());
 }
 
 TEST_F(GameSceneTest, StartUpRunsPoolsCitizensControllerCameraThenTheSign) {

@@ -8,6 +8,7 @@
 #include "game/areas/area_base.h"
 #include "game/citizens/citizens_controller.h"
 #include "game/core/game_controller.h"
+#include "game/services/game_sounds.h"
 #include "game/services/save_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/types.h"
@@ -27,7 +28,10 @@ bool CurrencyController::IsUsableAmount(double amount, std::string_view operatio
 void CurrencyController::AddMoney(double amount, AreaBase* area) {
     if (!IsUsableAmount(amount, "AddMoney")) return;
     _money += amount;
-    if (area) area->ShowPfxEarn();
+    if (area) {
+        area->ShowPfxEarn();
+        PlayGameSound(GlobalDefines::AUDIOGROUP_SFX_EARN);
+    }
     StoreMoney();
     _onMoneyAdded.Raise();
 }

@@ -3,7 +3,9 @@
 #include "app/haptics/haptic_manager.h"
 #include "game/areas/station_areas.h"
 #include "game/camera/camera_controller.h"
+#include "foundation/core/global_defines.h"
 #include "game/core/game_controller.h"
+#include "game/services/game_sounds.h"
 #include "platform/core/types.h"
 
 void TapBase::Awake() {
@@ -29,6 +31,7 @@ void TapBase::UpdateLockedState() {
 void TapBase::OnAreaTapped() {
     if (_area && _area->_pIsLimitTaps() && _area->_pCitizensInArea() == 0) return;
     VexloEngine::HapticManager::DoHaptic(VexloEngine::eHapticType::LIGHT_IMPACT);
+    PlayGameSound(GameDefines::GlobalDefines::AUDIOGROUP_SFX_POP);
     if (!_tapMatObj) return;
     if (_sequence && _sequence->IsPlaying()) _sequence->Kill();
     platform::Transform* mat = _tapMatObj->GetTransform();

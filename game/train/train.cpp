@@ -8,6 +8,7 @@
 #include "game/core/game_controller.h"
 #include "game/core/station_stats.h"
 #include "game/money/currency_controller.h"
+#include "game/services/game_sounds.h"
 #include "platform/anim/tween.h"
 #include "platform/core/types.h"
 #include "platform/math/random.h"
@@ -135,10 +136,14 @@ void Train::BtnOnUpgradePressed() {
     const int level = controller->_pTrainLevel();
     if (level >= LevelCount() - 1) return;
     const double price = controller->_pGameData()->_pTrainUpgradeCosts()[level + 1];
-    if (price > currency->_pMoney()) return;
+    if (price > currency->_pMoney()) {
+        PlayGameSound(GlobalDefines::AUDIOGROUP_SFX_FAIL);
+        return;
+    }
     currency->DeductMoney(price);
     controller->_pTrainLevel(level + 1);
     SetupTrain();
+    PlayGameSound(GlobalDefines::AUDIOGROUP_SFX_UPGRADE);
     for (const auto& effect : _upgradeParticles)
         for (int i = 0; i < 2; ++i) StartCoroutine(PlayAfter(effect, platform::Random::Range(0.0f, 1.0f)));
     if (_isInStation && _trainDoor) _trainDoor->ForceOpen();
