@@ -52,13 +52,13 @@ GlyphCache::GlyphCache(SDL_Renderer* renderer, std::string fontFolder)
     }
     namespace fs = std::filesystem;
     std::error_code error;
-    std::string fallback;
+    std::string missing;
     for (int style = 0; style < 4; ++style) {
         const fs::path path = fs::path(_folder) / kFaceFiles[style];
         if (fs::is_regular_file(path, error))
             _files[style] = path.string();
         else
-            Log::Error("[GlyphCache] Open: font " + path.string() + " not found; using the default face");
+            missing += (missing.empty() ? "" : ", ") + std::string(kFaceFiles[style]);
     }
     if (_files[0].empty()) {
         const fs::path path = fs::path(_folder) / kLastResortFile;
@@ -67,7 +67,9 @@ GlyphCache::GlyphCache(SDL_Renderer* renderer, std::string fontFolder)
     for (int style = 1; style < 4; ++style)
         if (_files[style].empty()) _files[style] = _files[0];
     _hasFont = !_files[0].empty();
-    if (!_hasFont) Log::Error("[GlyphCache] Open: no font found in " + _folder + "; text is drawn as boxes");
+    if (!missing.empty())
+        Log::Error("[GlyphCache] Open: " + missing + " not found in " + _folder +
+                   (_hasFont ? "; " + fs::path(_files[0]).filename().string() + " stands in" : "; text is drawn as boxes"));
     _atlas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kAtlasSize, kAtlasSize);
     if (_atlas)
         SDL_SetTextureBlendMode(_atlas, SDL_BLENDMODE_BLEND);
@@ -76,20 +78,25 @@ GlyphCache::GlyphCache(SDL_Renderer* renderer, std::string fontFolder)
 }
 
 GlyphCache::~GlyphCache() {
-    for (auto& [key, font] : _fonts)
+    for (TTF_Font* font : _fonts)
         if (font) TTF_CloseFont(font);
     if (_atlas) SDL_DestroyTexture(_atlas);
     if (TTF_WasInit()) TTF_Quit();
 }
 
 TTF_Font* GlyphCache::FontFor(int style, int size) {
-    const std::uint32_t key = static_cast<std::uint32_t>(style) << 16 | static_cast<std::uint32_t>(size);
-    auto it = _fonts.find(key);
-    if (it != _fonts.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(_files[style].c_str(), size);
-    if (!font) Log::Error("[GlyphCache] Find: " + _files[style] + " did not open: " + TTF_GetError());
-    _fonts.emplace(key, font);
-    return font;
+    // One open face per style, set to the size wanted: only characters not cached yet need it.
+    TTF_Font*& font = _fonts[style];
+    if (!font && !_failed[style]) {
+        font = TTF_OpenFont(_files[style].c_str(), size);
+        _sizes[style] = size;
+        if (!font) {
+            Log::Error("[GlyphCache] Find: " + _files[style] + " did not open: " + TTF_GetError());
+            _failed[style] = true;
+        }
+    }
+    if (font && _sizes[style] != size && TTF_SetFontSize(font, size) == 0) _sizes[style] = size;
+    return font && _sizes[style] == size ? font : nullptr;
 }
 
 void GlyphCache::ClearAtlas() {

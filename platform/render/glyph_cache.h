@@ -20,7 +20,7 @@ struct GlyphImage {
 // Characters of the DejaVu monospaced faces (their advance matches the text layout's metric)
 // rasterised once per style and pixel size into one atlas texture. A missing face falls back
 // to the regular one, then to the proportional face; with none at all, Find answers null and
-// the caller draws boxes. Each missing file is logged once.
+// the caller draws boxes. Missing files are logged in one error.
 class GlyphCache {
 public:
     static constexpr const char* kDefaultFontFolder = "/usr/share/fonts/truetype/dejavu";
@@ -51,7 +51,9 @@ private:
     SDL_Texture* _atlas = nullptr;
     bool _hasFont = false;
     std::string _files[4];  // by style: regular, bold, italic, bold italic; empty when missing
-    std::unordered_map<std::uint32_t, TTF_Font*> _fonts;   // style and size
+    TTF_Font* _fonts[4] = {};  // by style, at the size of the last character rasterised
+    int _sizes[4] = {};
+    bool _failed[4] = {};
     std::unordered_map<std::uint64_t, GlyphImage> _glyphs;  // style, size and code point
     int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
 };
