@@ -1,6 +1,7 @@
 #include "online/online_types.h"
 
 #include "online/analytics/analytics_facade.h"
+#include "online/analytics/other_analytics_systems.h"
 #include "online/internet_time.h"
 
 namespace VexloEngine {
@@ -8,6 +9,7 @@ namespace VexloEngine {
 void RegisterOnlineTypes() {
     InternetTime::RegisterType();
     Analytics::AnalyticsFacade::RegisterType();
+    Analytics::RegisterOtherAnalyticsSystems();
 }
 
 }  // namespace VexloEngine
