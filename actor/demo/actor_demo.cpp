@@ -8,6 +8,7 @@
 #include "platform/core/types.h"
 #include "platform/math/quaternion.h"
 #include "platform/nav/path_walker.h"
+#include "platform/render/shape_renderer.h"
 #include "platform/text/number_format.h"
 
 namespace VexloActor::Demo {
@@ -58,8 +59,13 @@ DemoBrain::DemoBrain(ActorLogicBase* actorOwner, DataBlueprints::DataBlueprint* 
 void DemoBrain::Initialise() {
     BrainProject::Initialise();
     auto* owner = dynamic_cast<DemoActorLogic*>(_pOwnerActor());
-    if (DemoActorData* data = owner ? owner->Data() : nullptr)
-        _pAllegiance(data->_allegianceSide == 0 ? eAllegiance::PLAYER : eAllegiance::ENEMY);
+    DemoActorData* data = owner ? owner->Data() : nullptr;
+    if (!data) return;
+    _pAllegiance(data->_allegianceSide == 0 ? eAllegiance::PLAYER : eAllegiance::ENEMY);
+    // The body shows the side.
+    if (auto* body = owner->GetComponentInChildren<platform::ShapeRenderer>(true))
+        body->SetColor(data->_allegianceSide == 0 ? platform::Color(0.3f, 0.5f, 1.0f, 1.0f)
+                                                  : platform::Color(1.0f, 0.3f, 0.25f, 1.0f));
 }
 
 void DemoBrain::Update() {
@@ -75,6 +81,9 @@ void DemoBrain::Update() {
 void DemoBrain::OnOwnerDeath() {
     BrainProject::OnOwnerDeath();
     ++DemoStats::Get().deaths;
+    // The death template marks the place; the body goes.
+    if (ActorLogicBase* owner = _pOwnerActor())
+        if (auto* body = owner->GetComponentInChildren<platform::ShapeRenderer>(true)) body->SetEnabled(false);
 }
 
 void DemoBrain::UpdateAttacks() {

@@ -121,6 +121,19 @@ TEST_F(PathsTest, SplinesPlotNodesAtTheirSpacing) {
     }
 }
 
+TEST_F(PathsTest, OnlyANodeGroupTypeIsMadeForAPlot) {
+    auto* spline = platform::SceneObject::Create("Spline")->AddComponent<PathSpline>();
+    spline->_points = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {7.5f, 0, 0}};
+    spline->_modes = {ePointControlMode::FREE, ePointControlMode::FREE};
+    spline->_nodeGroupClassName = "PathSpline";
+    spline->PlotNodes();
+    EXPECT_EQ(spline->_pNodeGroup(), nullptr);
+    spline->_nodeGroupClassName = "PathNodeGroup";
+    spline->PlotNodes();
+    ASSERT_NE(spline->_pNodeGroup(), nullptr);
+    EXPECT_EQ(spline->_pNodeGroup()->_pPathNodes().size(), 7u);
+}
+
 TEST_F(PathsTest, SplinesWrapToTheFloor) {
     platform::SceneObject* floor = platform::SceneObject::Create("Floor");
     floor->AddComponent<platform::BoxCollider>()->SetSize({100, 1, 100});
