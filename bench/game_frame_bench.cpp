@@ -1,13 +1,16 @@
 #include <benchmark/benchmark.h>
 
 #include "app/app_types.h"
+#include "online/online_types.h"
 #include "presentation/presentation_types.h"
 #include "foundation/core/global_defines.h"
 #include "game/areas/area_base.h"
+#include "game/citizens/citizens_controller.h"
 #include "game/core/game_controller.h"
 #include "game/game_types.h"
 #include "game/money/currency_controller.h"
 #include "platform/core/scene.h"
+#include "platform/render/rendering.h"
 #include "platform/testing/world.h"
 
 namespace {
@@ -22,11 +25,14 @@ void BuyEverything(GameController& controller, CurrencyController& currency) {
     }
 }
 
-// One frame of the authored station with every area bought.
+// One frame of the authored station with every area bought and about 200 citizens along the
+// chain, as the headless program runs it (no draw list).
 void BM_GameFrameFullStation(benchmark::State& state) {
     platform::testing::World world;
+    platform::Rendering::SetBackend(std::make_unique<platform::HeadlessBackend>(false));
     VexloEngine::RegisterAppTypes();
     VexloEngine::RegisterPresentationTypes();
+    VexloEngine::RegisterOnlineTypes();
     RegisterGameTypes();
     platform::Scenes::LoadScene(GameDefines::GlobalDefines::NAME_SCENE_GAME);
     world.Run(0.5);
@@ -37,8 +43,9 @@ void BM_GameFrameFullStation(benchmark::State& state) {
         return;
     }
     BuyEverything(*controller, *currency);
-    world.Run(1.0);
+    world.Run(90.0);
     for (auto _ : state) world.Tick();
+    state.counters["citizens"] = CitizensController::_pInstance()->_pNumActiveCitizens();
 }
 BENCHMARK(BM_GameFrameFullStation);
 

@@ -5,6 +5,7 @@
 
 #include "app/app_test_support.h"
 #include "app/app_types.h"
+#include "online/online_types.h"
 #include "presentation/presentation_types.h"
 #include "game/areas/station_areas.h"
 #include "game/camera/camera_controller.h"
@@ -26,6 +27,7 @@ namespace game_testing {
 inline void RegisterTypes() {
     VexloEngine::RegisterAppTypes();
     VexloEngine::RegisterPresentationTypes();
+    VexloEngine::RegisterOnlineTypes();
     RegisterGameTypes();
 }
 

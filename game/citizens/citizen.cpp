@@ -31,7 +31,11 @@ void Citizen::Initialise() {
             if (_citizenModels[i]) _citizenModels[i]->SetActive(i == shown);
         _animator = _citizenModels[shown] ? _citizenModels[shown]->GetComponent<platform::Animator>() : nullptr;
     }
+    // Walking citizens stand at the scene root, where reading and setting their place is cheap;
+    // the pool takes them back into its container.
+    GetTransform()->SetParent(nullptr);
     GetTransform()->SetRotation(platform::Quaternion::Euler(0.0f, -90.0f, 0.0f));
+    _speedParameter = -1.0f;
     _position = GetTransform()->Position();
     // A pooled citizen would otherwise keep the platform place of its last visit.
     _platformWaitNodeIndex = -1;
@@ -87,6 +91,13 @@ void Citizen::OnJobFinish() {
 void Citizen::MoveTo(platform::Vector3 position) {
     _position = position;
     GetTransform()->SetPosition(position);
+}
+
+void Citizen::SetSpeedParameter(float speed) {
+    static const int kSpeedHash = platform::Animator::StringToHash("Speed_f");
+    if (speed == _speedParameter || !_animator) return;
+    _speedParameter = speed;
+    _animator->SetFloat(kSpeedHash, speed);
 }
 
 void Citizen::Update() {

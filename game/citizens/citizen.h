@@ -34,6 +34,8 @@ public:
     // The world position, read once a frame and kept as the jobs move the citizen.
     platform::Vector3 _pPosition() const { return _position; }
     void MoveTo(platform::Vector3 position);
+    // Sets "Speed_f" on the animator when it changes.
+    void SetSpeedParameter(float speed);
 
     void Initialise();
     void ChangeMood(eMood mood);
@@ -66,6 +68,7 @@ private:
     float _randomAnimationSwitchTime = 0.0f;
     platform::Vector3 _previousPosition;
     platform::Vector3 _position;
+    float _speedParameter = -1.0f;
     int _platformWaitNodeIndex = -1;
 
 };

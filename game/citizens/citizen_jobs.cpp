@@ -43,20 +43,27 @@ void JobBase::TurnTowards(Vector3 target) const { TurnToDirection(target - Posit
 
 void JobBase::TurnToDirection(Vector3 direction) const {
     if (direction.SqrMagnitude() <= 0.0f) return;
-    GameController* controller = Controller();
-    const float rate = controller && controller->_pGameData() ? controller->_pGameData()->_pRotateSpeed() : 0.0f;
     platform::Transform* transform = _citizen->GetTransform();
     const Quaternion current = transform->Rotation();
-    const Quaternion look = Quaternion::LookRotation(direction);
+    // Already heading that way about the vertical axis: nothing to blend.
+    const Vector3 forward = current * Vector3::Forward();
+    const float across = forward.x * direction.z - forward.z * direction.x;
+    if (forward.x * direction.x + forward.z * direction.z > 0.0f && across * across <= 1e-6f * direction.SqrMagnitude())
+        return;
+    GameController* controller = Controller();
+    const float rate = controller && controller->_pGameData() ? controller->_pGameData()->_pRotateSpeed() : 0.0f;
+    // A level direction looks along a turn about the vertical axis alone.
+    const Quaternion look = direction.y == 0.0f
+                                ? Quaternion::AngleAxis(platform::Mathf::Atan2(direction.x, direction.z) * platform::Mathf::Rad2Deg,
+                                                        Vector3::Up())
+                                : Quaternion::LookRotation(direction);
     const Quaternion upright = Quaternion(current.x, look.y, current.z, look.w).Normalized();
     // Already facing that way: nothing to blend.
     if (platform::Mathf::Abs(Quaternion::Dot(current, upright)) >= 0.999999f) return;
     transform->SetRotation(Quaternion::Slerp(current, upright, rate * platform::Time::SmoothDeltaTime()));
 }
 
-void JobBase::SetSpeedParameter(float speed) const {
-    if (platform::Animator* animator = _citizen->_pAnimator()) animator->SetFloat("Speed_f", speed);
-}
+void JobBase::SetSpeedParameter(float speed) const { _citizen->SetSpeedParameter(speed); }
 
 Vector3 JobBase::Node(int index) const { return _currentArea ? _currentArea->NodePosition(index) : Position(); }
 

@@ -128,8 +128,8 @@ TEST_F(GameSceneTest, StartUpRunsPoolsCitizensControllerCameraThenTheSign) {
         ASSERT_TRUE(proxy && proxy->_targetScript);
         targets.push_back(platform::Types::TypeOf(*proxy->_targetScript)->ShortName());
     }
-    EXPECT_EQ(targets, (std::vector<std::string>{"ObjectPoolProject", "CitizensController", "GameController",
-                                                 "CameraController", "AreaStationCapacity"}));
+    EXPECT_EQ(targets, (std::vector<std::string>{"AnalyticsFacade", "ObjectPoolProject", "CitizensController",
+                                                 "GameController", "CameraController", "AreaStationCapacity"}));
 }
 
 }  // namespace
