@@ -345,6 +345,8 @@ int main(int argc, char** argv) {
     const std::string firstScene = options.scene.empty() ? GameDefines::GlobalDefines::NAME_SCENE_GAME : options.scene;
     if (!Scenes::LoadScene(firstScene)) {
         std::fprintf(stderr, "station: the scene '%s' could not be loaded\n", firstScene.c_str());
+        Prefs::Close();
+        ResetAll();
         return 1;
     }
 

@@ -30,7 +30,9 @@ BrainActorBase::BrainActorBase(ActorLogicBase* actorOwner, DataBlueprints::DataB
 }
 
 BrainActorBase::~BrainActorBase() {
-    // Behaviours go back to the pool rather than pointing at a brain that is gone.
+    // Behaviours go back to the pool rather than pointing at a brain that is gone; the owner is
+    // being destroyed, so they give it no more orders as they shut down.
+    _ownerActor.Reset();
     if (_hasStacks) RemoveBehaviour(eBType::NUM_BTYPE);
 }
 
