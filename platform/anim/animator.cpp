@@ -373,6 +373,7 @@ void Animator::EnsureEntered(int layer) {
 }
 
 void Animator::CallBehaviours(int layer, int state, double time, int kind) {
+    if (_layers[layer].behaviours[state].empty()) return;
     const AnimatorStateInfo info = Info(layer, state, time);
     // A behaviour may destroy the animator or swap its controller: stop calling then.
     const Ref<Animator> self(this);
