@@ -3,6 +3,8 @@
 #include "online/analytics/analytics_facade.h"
 #include "online/analytics/other_analytics_systems.h"
 #include "online/internet_time.h"
+#include "online/social/facebook_facade.h"
+#include "online/social/fakebook.h"
 
 namespace VexloEngine {
 
@@ -10,6 +12,8 @@ void RegisterOnlineTypes() {
     InternetTime::RegisterType();
     Analytics::AnalyticsFacade::RegisterType();
     Analytics::RegisterOtherAnalyticsSystems();
+    FacebookFacade::RegisterType();
+    Fakebook::RegisterType();
 }
 
 }  // namespace VexloEngine

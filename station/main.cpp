@@ -18,6 +18,7 @@
 #include "game/game_types.h"
 #include "actor/actor_types.h"
 #include "actor/demo/actor_demo.h"
+#include "online/identity/user_tracking_facade.h"
 #include "online/internet_time.h"
 #include "online/online_types.h"
 #include "presentation/presentation_types.h"
@@ -33,6 +34,7 @@
 #include "platform/platform.h"
 #include "platform/render/rendering.h"
 #include "platform/render/window_backend.h"
+#include "platform/sdk/social_sdk.h"
 #include "platform/prefs/prefs.h"
 #include "platform/text/number_format.h"
 #include "platform/text/number_parse.h"
@@ -209,6 +211,17 @@ void Quit(platform::ManualClock& clock) {
     platform::Runtime::Tick();
 }
 
+// The identity and social lines of the summary. Reading the user id chooses one on a fresh
+// installation; it is stored when the preferences are closed.
+void PrintOnlineSummary(bool userIdWasStored) {
+    using VexloEngine::UserTrackingFacade;
+    const bool hasUserId = UserTrackingFacade::_pUserID().has_value();
+    Print("user id type: " + std::string(UserTrackingFacade::TypeName(UserTrackingFacade::_pUserIDType())));
+    Print(std::string("user id: ") + (!hasUserId ? "none" : userIdWasStored ? "kept from an earlier run" : "new"));
+    Print("tracking consent: " + std::string(UserTrackingFacade::ConsentName(UserTrackingFacade::_pUserConsent())));
+    Print(std::string("social SDK started: ") + (platform::SocialSdk::Get().IsInitialized() ? "yes" : "no"));
+}
+
 // Simulates `seconds` of play at 60 frames a second as fast as the machine allows.
 void RunHeadless(double seconds, Session& session) {
     using namespace platform;
@@ -350,6 +363,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const bool userIdWasStored =
+        VexloEngine::UserTrackingFacade::_pUserIDType() != VexloEngine::UserTrackingFacade::EUserIDType::NULL_;
     Session session;
     if (options.autoPlay) session.autoPlayer.emplace();
     if (firstScene == "ActorDemo") session.actorReport.emplace();
@@ -358,8 +373,10 @@ int main(int argc, char** argv) {
         result = RunScreenshot(std::move(window), options.seconds, options.screenshot, session) ? 0 : 1;
     else if (window)
         RunWindow(std::move(window), session);
-    else if (options.seconds >= 0.0)
+    else if (options.seconds >= 0.0) {
         RunHeadless(options.seconds, session);
+        PrintOnlineSummary(userIdWasStored);
+    }
     else
         RunRealTime(session);
     // Quitting saves: the quit path has run inside the loop; objects are destroyed next (some

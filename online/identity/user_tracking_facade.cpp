@@ -67,6 +67,15 @@ std::string_view UserTrackingFacade::TypeName(EUserIDType type) {
     return "UNKNOWN";
 }
 
+std::string_view UserTrackingFacade::ConsentName(EUserConsentState state) {
+    switch (state) {
+        case EUserConsentState::NOT_DETERMINED: return "NOT_DETERMINED";
+        case EUserConsentState::CONSENT_GIVEN: return "CONSENT_GIVEN";
+        case EUserConsentState::CONSENT_DENIED: return "CONSENT_DENIED";
+    }
+    return "UNKNOWN";
+}
+
 std::optional<std::string> UserTrackingFacade::_pUserID() {
     std::string userID;
     if (!TryGetUserID(userID)) return std::nullopt;

@@ -50,6 +50,7 @@ public:
     static platform::Event<>& _OnUserIDChanged();
     static platform::Event<>& _OnUserConsentStateChanged();
     static std::string_view TypeName(EUserIDType type);
+    static std::string_view ConsentName(EUserConsentState state);
     static void ResetStatics();
 
 private:
