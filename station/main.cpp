@@ -66,7 +66,7 @@ constexpr std::string_view kUsage =
     "  --content DIR       the content folder (default: ./content)\n"
     "  --time-server URL   an http(s) address whose answers' date header gives the time\n"
     "                      (default: the content's setting, shipped empty: the device's clock)\n"
-    "  --auto-play         play by itself: buy the cheapest affordable area every second\n"
+    "  --auto-play         play by itself: tap, buy areas and train levels at a player's pace\n"
     "  --scene NAME        start in that scene of the build list instead of the game\n"
     "  --help              show this text\n";
 
