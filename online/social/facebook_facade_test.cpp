@@ -95,29 +95,40 @@ TEST(FacebookFacade, StartUpStepWaitsForTheSdkAndGivesUpOnOneThatNeverAnswers) {
         world.Tick();
         EXPECT_EQ(facade->OnUpdateInitialising(), InitialisationState::FINISHED);
         EXPECT_EQ(Sdk().CallsNamed("ActivateApp").size(), 1u);
+        EXPECT_TRUE(VexloEngine::FacebookBackend_FacebookSDK()._pIsInitialised());
     }
-    platform::testing::World world;
-    LogCapture logs;
-    Sdk().SetAnswerPolicy(LocalSocialSdk::Answer::Init, {Policy::Mode::Withhold});
-    FacebookFacade* facade = MakeFacade(EInitializeType::INIT_FACADE, [](FacebookFacade& f) { f._sdkTimeoutSecs = 3; });
-    facade->OnStartInitialising();
-    world.Run(2.9);
-    EXPECT_EQ(facade->OnUpdateInitialising(), InitialisationState::INITIALISING);
-    world.Run(0.2);
-    EXPECT_EQ(facade->OnUpdateInitialising(), InitialisationState::FINISHED);
-    EXPECT_EQ(logs.CountStartingWith("[FacebookFacade] InitFacebook: no answer from the SDK", LogType::Warning), 1);
-    // Advertiser tracking is set even so; a late answer changes nothing.
-    EXPECT_EQ(Sdk().CallsNamed("SetAdvertiserTrackingEnabled").size(), 1u);
-    Sdk().ReleaseWithheld();
-    world.Tick();
-    EXPECT_EQ(facade->OnUpdateInitialising(), InitialisationState::FINISHED);
-    EXPECT_EQ(Sdk().CallsNamed("SetAdvertiserTrackingEnabled").size(), 1u);
-
-    // Other moments finish the step at once.
-    platform::testing::World other;
-    FacebookFacade* manual = MakeFacade(EInitializeType::MANUAL);
-    manual->OnStartInitialising();
-    EXPECT_EQ(manual->OnUpdateInitialising(), InitialisationState::FINISHED);
+    {
+        // Other moments finish the step at once.
+        platform::testing::World world;
+        FacebookFacade* manual = MakeFacade(EInitializeType::MANUAL);
+        manual->OnStartInitialising();
+        EXPECT_EQ(manual->OnUpdateInitialising(), InitialisationState::FINISHED);
+    }
+    // The init itself, or the token refresh of a user still logged in, never answers.
+    for (const LocalSocialSdk::Answer withheld : {LocalSocialSdk::Answer::Init, LocalSocialSdk::Answer::RefreshToken}) {
+        SCOPED_TRACE(static_cast<int>(withheld));
+        platform::testing::World world;
+        LogCapture logs;
+        Sdk().SetAccount(platform::SocialAccessToken{"token-1", "7", {}});
+        Sdk().LogInWithReadPermissions({}, {});
+        world.Tick();
+        Sdk().SetAnswerPolicy(withheld, {Policy::Mode::Withhold});
+        FacebookFacade* facade =
+            MakeFacade(EInitializeType::INIT_FACADE, [](FacebookFacade& f) { f._sdkTimeoutSecs = 3; });
+        facade->OnStartInitialising();
+        world.Run(2.9);
+        EXPECT_EQ(facade->OnUpdateInitialising(), InitialisationState::INITIALISING);
+        world.Run(0.2);
+        EXPECT_EQ(facade->OnUpdateInitialising(), InitialisationState::FINISHED);
+        EXPECT_EQ(logs.CountStartingWith("[FacebookFacade] InitFacebook: no answer from the SDK", LogType::Warning), 1);
+        // Advertiser tracking is set even so; a late answer changes nothing.
+        EXPECT_EQ(Sdk().CallsNamed("SetAdvertiserTrackingEnabled").size(), 1u);
+        Sdk().ReleaseWithheld();
+        world.Run(0.1);
+        EXPECT_EQ(Sdk().PendingCount(), 0u);
+        EXPECT_EQ(facade->OnUpdateInitialising(), InitialisationState::FINISHED);
+        EXPECT_EQ(Sdk().CallsNamed("SetAdvertiserTrackingEnabled").size(), 1u);
+    }
 }
 
 TEST(FacebookFacade, AdvertiserTrackingFollowsConsent) {
