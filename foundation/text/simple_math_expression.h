@@ -63,8 +63,9 @@ public:
     // Throws std::invalid_argument when the expression does not parse.
     SimpleMathExpression(std::string expr, SimpleMathParser::EParseOptions parseOptions);
 
-    // False (result 0) when operands are missing or more than one value is left; a name the
-    // handler rejects still throws.
+    // False (result 0) when a two-operand built-in lacks operands or more than one value is
+    // left; a one-operand built-in without its operand, or a name the handler rejects, throws
+    // std::runtime_error.
     bool TryEvaluate(const DNamedTokenHandler& namedTokenHandler, float& result) const;
     float Evaluate(const DNamedTokenHandler& namedTokenHandler) const;
     // Answers the names "x" and "X" with x; any other name throws "Unexpected variable: ".

@@ -72,7 +72,13 @@ public:
     operator T*() const { return Get(); }
 
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
-    bool operator==(const T* other) const { return Get() == other; }
+    // A template, so that a pointer is an exact match here rather than a tie with the Ref
+    // overload above through the converting constructor (clang rejects that as ambiguous).
+    template <typename U>
+        requires std::is_convertible_v<U*, const T*>
+    bool operator==(U* other) const {
+        return Get() == other;
+    }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
     void Reset() {

@@ -11,6 +11,10 @@
 #include "platform/text/number_parse.h"
 
 namespace platform {
+
+TypeInfo::TypeInfo(TypeInfo&&) noexcept = default;
+TypeInfo::~TypeInfo() = default;
+
 namespace {
 
 struct StringHash {

@@ -151,7 +151,9 @@ public:
 
     TypeInfo(const TypeInfo&) = delete;
     TypeInfo& operator=(const TypeInfo&) = delete;
-    TypeInfo(TypeInfo&&) = default;
+    // Out of line: MemberInfo is complete only further down.
+    TypeInfo(TypeInfo&&) noexcept;
+    ~TypeInfo();
 
     ValueKind Kind() const { return _kind; }
     // References carry their target's names; containers are named after their elements

@@ -18,6 +18,14 @@ struct JsonTree {
     std::vector<JsonTree> items;                            // Array
     std::vector<std::pair<std::string, JsonTree>> members;  // Object, in text order
 
+    // Out of line: the members hold JsonTree values before the type is complete.
+    JsonTree();
+    JsonTree(const JsonTree&);
+    JsonTree(JsonTree&&) noexcept;
+    JsonTree& operator=(const JsonTree&);
+    JsonTree& operator=(JsonTree&&) noexcept;
+    ~JsonTree();
+
     bool IsObject() const { return kind == Kind::Object; }
     bool IsArray() const { return kind == Kind::Array; }
     bool IsNumber() const { return kind == Kind::Number; }

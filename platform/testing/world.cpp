@@ -34,6 +34,17 @@ World::~World() {
     Time::SetClock(nullptr);
 }
 
+World& World::UntilExit() {
+    static World* const world = [] {
+        auto* made = new World();
+        // Registered once the world is made, so it runs before anything made earlier goes;
+        // it touches the file system only.
+        std::atexit([] { world->_ownedFolder.reset(); });
+        return made;
+    }();
+    return *world;
+}
+
 void World::Tick(double seconds) {
     _clock->Advance(seconds);
     Runtime::Tick();

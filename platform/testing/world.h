@@ -23,6 +23,12 @@ public:
     // Runs frames of `step` seconds until `seconds` have passed.
     void Run(double seconds, double step = 1.0 / 60.0);
 
+    // The one world of a process that runs until it exits (a fuzz harness: libFuzzer leaves its
+    // loop only through exit). Made on first use and never torn down, because at exit the
+    // statics a teardown would touch may be gone already; only its data folder is removed then.
+    // A World object of static storage duration would tear down at exit: use this instead.
+    static World& UntilExit();
+
     ManualClock& Clock() { return *_clock; }
     const std::string& DataPath() const { return _dataPath; }
     // The repository's content folder.
