@@ -1,9 +1,13 @@
-# station_library(NAME DEPS dep...)
+# station_library(NAME [ONLY regex] DEPS dep...)
 # Every *.cpp under the folder but *_test.cpp builds the library NAME; the *_test.cpp files build
-# NAME_tests, registered with CTest. The repository root is the include root ("platform/core/object.h").
+# NAME_tests, registered with CTest. With ONLY, just the files whose path matches the regex. The
+# repository root is the include root ("platform/core/object.h").
 function(station_library name)
-  cmake_parse_arguments(LIB "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(LIB "" "ONLY" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(LIB_ONLY)
+    list(FILTER sources INCLUDE REGEX "${LIB_ONLY}")
+  endif()
   set(tests ${sources})
   list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
   list(FILTER tests INCLUDE REGEX "_test\\.cpp$")

@@ -24,6 +24,7 @@
 #include "presentation/presentation_types.h"
 #include "platform/core/application.h"
 #include "save/save_data_facade.h"
+#include "station/developer_tools.h"
 #include "save/save_types.h"
 #include "save/timers/safe_timer.h"
 #include "platform/core/log.h"
@@ -54,6 +55,8 @@ struct Options {
     std::string scene;
     std::string screenshot;
     platform::WindowSettings window;
+    bool devtools = false;
+    bool profile = false;
 };
 
 constexpr std::string_view kUsage =
@@ -68,6 +71,8 @@ constexpr std::string_view kUsage =
     "                      (default: the content's setting, shipped empty: the device's clock)\n"
     "  --auto-play         play by itself: tap, buy areas and train levels at a player's pace\n"
     "  --scene NAME        start in that scene of the build list instead of the game\n"
+    "  --devtools          start the developer tools (builds that have them)\n"
+    "  --profile           --devtools with the main profiler on from the start\n"
     "  --help              show this text\n";
 
 bool ParseSide(std::string_view text, int& side) {
@@ -112,6 +117,13 @@ int ParseOptions(int argc, char** argv, Options& options) {
                 return 2;
             }
             options.scene = text;
+        } else if (arg == "--devtools" || arg == "--profile") {
+            if (!station::DeveloperToolsBuilt()) {
+                std::fputs("station: this build has no developer tools\n", stderr);
+                return 2;
+            }
+            options.devtools = true;
+            options.profile = options.profile || arg == "--profile";
         } else if (arg == "--auto-play") {
             options.autoPlay = true;
         } else if (arg == "--headless") {
@@ -355,6 +367,7 @@ int main(int argc, char** argv) {
         }
     }
     Scenes::ActiveScene();
+    if (options.devtools) station::StartDeveloperTools(options.profile);
     const std::string firstScene = options.scene.empty() ? GameDefines::GlobalDefines::NAME_SCENE_GAME : options.scene;
     if (!Scenes::LoadScene(firstScene)) {
         std::fprintf(stderr, "station: the scene '%s' could not be loaded\n", firstScene.c_str());
@@ -376,6 +389,7 @@ int main(int argc, char** argv) {
     else if (options.seconds >= 0.0) {
         RunHeadless(options.seconds, session);
         PrintOnlineSummary(userIdWasStored);
+        if (options.devtools) station::PrintDeveloperToolsSummary(options.profile, &Print);
     }
     else
         RunRealTime(session);

@@ -1,0 +1,14 @@
+#include "devtools/devtools_types.h"
+
+#include "devtools/log/debug_log_serializer.h"
+#include "devtools/profiler/debug_profiler_base.h"
+
+namespace VexloEngine {
+
+void RegisterDevtoolsTypes() {
+    DebugProfilerBase::RegisterType();
+    MainProfiler::RegisterType();
+    DebugLogSerializer::RegisterType();
+}
+
+}  // namespace VexloEngine
