@@ -75,7 +75,8 @@ void BM_SaveEventWithDictionaryAndTimers(benchmark::State& state) {
     DictionaryAndTimers fixture;
     int round = 0;
     for (auto _ : state) {
-        fixture.dictionary.Set(round % 1000, ++round);  // a change, so the text is written again
+        ++round;
+        fixture.dictionary.Set(round % 1000, round);  // a change, so the text is written again
         for (auto& timer : fixture.timers) timer->AddTime(0.25);
         SaveDataFacade::_pOnSave().Raise();
     }
