@@ -8,6 +8,7 @@
 #include "game/citizens/citizens_controller.h"
 #include "game/money/currency_controller.h"
 #include "game/services/save_manager.h"
+#include "game/taps/tap_areas.h"
 #include "game/train/train.h"
 #include "platform/core/log.h"
 #include "presentation/sound/sound_facade.h"
@@ -361,6 +362,11 @@ Vector3 GameController::GetFtueWindowAreaPosition() const {
 }
 Vector3 GameController::GetFtueEntranceAreaPosition() const {
     return PositionOrInvalid(_areaEntrance.Get(), &AreaEntrance::_pTapArea);
+}
+
+TapBase* GameController::GetFtueWindowTapArea() const {
+    if (_areaTicketWindows.empty() || !_areaTicketWindows[0]) return nullptr;
+    return _areaTicketWindows[0]->GetComponentInChildren<TapBase>(true);
 }
 
 void GameController::OnStartInitialising() {

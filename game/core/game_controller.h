@@ -21,6 +21,7 @@ class AreaPlatform;
 class AreaTrain;
 class AreaStationCapacity;
 class Train;
+class TapBase;
 
 // The station's single controller. Its start-up step finds the areas, orders the windows,
 // machines and lines by distance from the entrance (the order is each one's area index: its row
@@ -91,6 +92,8 @@ public:
     platform::Vector3 GetFtueGateButtonPosition() const;
     platform::Vector3 GetFtueWindowAreaPosition() const;
     platform::Vector3 GetFtueEntranceAreaPosition() const;
+    // The first tap element on the first window or below it; none without a window.
+    TapBase* GetFtueWindowTapArea() const;
 
     VexloEngine::InitialisationState _pInitialisationState() const override { return _initState; }
     void _pInitialisationState(VexloEngine::InitialisationState state) override { _initState = state; }

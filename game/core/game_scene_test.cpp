@@ -6,6 +6,7 @@
 #include "foundation/core/global_defines.h"
 #include "game/game_test_support.h"
 #include "game/services/object_pool_project.h"
+#include "game/taps/tap_areas.h"
 #include "platform/core/application.h"
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
@@ -73,6 +74,8 @@ TEST_F(GameSceneTest, ANewGameOffersTheTutorialsPurchases) {
     EXPECT_TRUE(lockedAvailable(window0));
     EXPECT_TRUE(lockedAvailable(line0));
     EXPECT_TRUE(window0->_isCameraZoom);
+    EXPECT_TRUE(dynamic_cast<TicketWindowTapArea*>(controller->GetFtueWindowTapArea()));
+    EXPECT_NE(controller->GetFtueEntranceAreaPosition(), GameDefines::GlobalDefines::INVALID_VECTOR_3);
     for (const auto& w : controller->_pAreaTicketWindows()) EXPECT_EQ(w->_pLevel(), -1);
     for (const auto& m : controller->_pAreaTicketMachines()) EXPECT_EQ(m->_pLevel(), -1);
     for (const auto& l : controller->_pAreaLines()) EXPECT_EQ(l->_pLevel(), -1);
