@@ -2,6 +2,7 @@
 
 #include "online/analytics/analytics_facade.h"
 #include "online/analytics/other_analytics_systems.h"
+#include "online/downloads/global_download_queue.h"
 #include "online/internet_time.h"
 #include "online/social/facebook_facade.h"
 #include "online/social/fakebook.h"
@@ -14,6 +15,7 @@ void RegisterOnlineTypes() {
     Analytics::RegisterOtherAnalyticsSystems();
     FacebookFacade::RegisterType();
     Fakebook::RegisterType();
+    GlobalDownloadQueue::RegisterType();
 }
 
 }  // namespace VexloEngine

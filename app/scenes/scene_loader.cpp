@@ -5,6 +5,8 @@
 
 #include "app/statics_reset.h"
 #include "foundation/io/file_helper.h"
+#include "online/downloads/download_request.h"
+#include "online/downloads/global_download_queue.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -20,6 +22,16 @@ constexpr float kWaitAfterAssetRelease = 0.1f;
 
 bool IsPlainName(const std::string& name) {
     return platform::Resources::IsValidName(name) && name.find('/') == std::string::npos;
+}
+
+// A read of the bundle file through the download queue.
+std::shared_ptr<DownloadRequest> MakeBundleRequest(const std::string& bundlePath) {
+    std::error_code error;
+    const std::filesystem::path absolutePath = std::filesystem::absolute(bundlePath, error);
+    auto request = std::make_shared<DownloadRequest_LocalOnly>();
+    request->requestUrl(FileHelper::AddLocalFileUrlScheme(error ? bundlePath : absolutePath.string()));
+    request->SetAssetType(EDownloadAssetType::ASSET_BUNDLE);
+    return request;
 }
 
 bool FileExists(const std::string& path) {
@@ -136,13 +148,29 @@ platform::Coroutine SceneLoader::LoadBlockingRoutine(std::uint64_t attempt) {
 }
 
 platform::Coroutine SceneLoader::BundleRoutine(std::string bundlePath, std::uint64_t attempt) {
-    const std::string url = FileHelper::AddLocalFileUrlScheme(bundlePath);
-    // Bundles are read through the program-wide download queue; without one the request fails
-    // as a download would, a frame later.
-    co_await platform::NextFrame();
-    if (IsSuperseded(attempt)) co_return;
-    platform::Log::Warning("[SceneLoader] AttemptLoadLevel: there is no download queue to read " + url +
-                           "; the scene is not loaded");
+    const std::shared_ptr<DownloadRequest> request = MakeBundleRequest(bundlePath);
+    GlobalDownloadQueue* queue = GlobalDownloadQueue::_pInstance();
+    if (!queue || queue->Download(request) < 0) {
+        platform::Log::Warning("[SceneLoader] AttemptLoadLevel: there is no download queue to read " +
+                               request->requestUrl() + "; the scene is not loaded");
+        Answer(false);
+        co_return;
+    }
+    const std::function<bool()> ended = [request] {
+        const DownloadStatus status = request->_pCurrentStatus();
+        return status == DownloadStatus::SUCCEEDED || status == DownloadStatus::FAILED ||
+               status == DownloadStatus::ERROR;
+    };
+    co_await platform::WaitUntil(ended);
+    std::shared_ptr<platform::SceneBundle> bundle = request->_pAssetBundle();
+    if (IsSuperseded(attempt)) {
+        if (bundle) bundle->Unload();
+        co_return;
+    }
+    if (request->_pCurrentStatus() == DownloadStatus::SUCCEEDED && bundle) {
+        StartCoroutine(LoadAsyncRoutine(std::move(bundle), attempt));
+        co_return;
+    }
     Answer(false);
 }
 

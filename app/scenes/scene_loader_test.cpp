@@ -11,6 +11,8 @@
 #include "app/scenes/default_scene_loader.h"
 #include "app/startup/initialisation_facade.h"
 #include "app/startup/initialisation_object.h"
+#include "online/online_types.h"
+#include "platform/core/scene_bundle.h"
 #include "platform/core/application.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -53,6 +55,7 @@ protected:
     SceneLoaderTest() {
         RegisterAppTypes();
         RegisterPresentationTypes();
+        RegisterOnlineTypes();
         SlowStep::RegisterType();
         content.Write("scenes/scenes.json", R"({ "scenes": ["Empty", "Game", "A", "B", "Startup"] })");
         content.Write("scenes/Game.json", R"({ "objects": [ { "name": "Station" } ] })");
@@ -241,16 +244,36 @@ TEST_F(SceneLoaderTest, BundleScenesNeedTheirFileAndAPlainName) {
         logCapture.CountStartingWith("[SceneLoader] AttemptLoadLevel: '../Extra' is not a scene name", LogType::Error),
         1);
 
-    // A bundle file is found, but there is no download queue to read it through yet.
+    // A bundle file that is not a bundle: read through the download queue, then refused.
     loader->levelName = "Extra";
     content.Write("streaming/Android/Extra.assetbundle", "bundle");
     EXPECT_TRUE(loader->AttemptLoadLevel([&](bool ok) { answers.push_back(ok); }));
     EXPECT_EQ(answers.size(), 2u);
-    world.Tick();
+    EXPECT_GT(FramesUntil([&] { return answers.size() == 3; }), 0);
     EXPECT_EQ(answers, (std::vector<bool>{false, false, false}));
-    EXPECT_EQ(logCapture.CountStartingWith("[SceneLoader] AttemptLoadLevel: there is no download queue to read file://",
-                                           LogType::Warning),
-              1);
+    EXPECT_EQ(Scenes::GetSceneByName("Extra"), nullptr);
+}
+
+TEST_F(SceneLoaderTest, ABundleSceneLoadsThroughTheDownloadQueue) {
+    const std::vector<std::uint8_t> bytes =
+        platform::SceneBundle::Pack({{"Extra", R"({ "objects": [ { "name": "FromBundle" } ] })"}});
+    content.Write("streaming/Android/Extra.assetbundle", std::string(bytes.begin(), bytes.end()));
+    auto* object = SceneObject::Create("Loader");
+    object->SetActive(false);
+    auto* loader = object->AddComponent<SceneLoader>();
+    loader->assetbundle = true;
+    loader->levelName = "Extra";
+    loader->loadAsync = false;  // bundles always take the asynchronous path
+    object->SetActive(true);
+
+    std::vector<bool> answers;
+    ASSERT_TRUE(loader->AttemptLoadLevel([&](bool ok) { answers.push_back(ok); }));
+    ASSERT_TRUE(TickUntil(world, [&] { return !answers.empty(); }));
+    EXPECT_EQ(answers, (std::vector<bool>{true}));
+    EXPECT_NE(SceneObject::Find("FromBundle"), nullptr);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Extra"}));
+    // The bundle was let go once its scene had loaded.
+    EXPECT_EQ(platform::SceneBundle::FindScene("Extra"), nullptr);
 }
 
 }  // namespace

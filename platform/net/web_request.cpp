@@ -534,6 +534,8 @@ void WebRequest::FinishRemote(int code) {
     responseCode_ = status;
     transfer_.reset();
     const auto curlCode = static_cast<CURLcode>(code);
+    connectFailure_ = curlCode == CURLE_COULDNT_RESOLVE_HOST || curlCode == CURLE_COULDNT_RESOLVE_PROXY ||
+                      curlCode == CURLE_COULDNT_CONNECT;
     if (curlCode == CURLE_OK)
         Complete();
     else

@@ -63,12 +63,17 @@ public:
     // 400 and above a status text such as "HTTP/1.1 404 Not Found".
     const std::string& Error() const { return error_; }
     long ResponseCode() const { return responseCode_; }
+    // The request failed before it reached any server (the host could not be resolved or
+    // connected to), so nothing of it was sent.
+    bool IsConnectFailure() const { return connectFailure_; }
 
     // 0..1. With no known length: 0 until the whole response has arrived, then 1; the byte count
     // still grows, so a stall shows as a count that stops moving.
     float DownloadProgress() const;
     float UploadProgress() const;
     std::uint64_t DownloadedByteCount() const { return body_.size(); }
+    // The announced length of the body; 0 while it is not known.
+    std::uint64_t ExpectedByteCount() const { return expectedBytes_; }
 
     // The last response's headers in arrival order; lookup ignores case and the first of
     // duplicates wins.
@@ -134,6 +139,7 @@ private:
     bool complete_ = false;
     bool tooLarge_ = false;
     bool badLength_ = false;  // a Content-Length that is not a number libcurl can hold
+    bool connectFailure_ = false;
     WebRequestResult result_ = WebRequestResult::InProgress;
     std::string error_;
     long responseCode_ = 0;

@@ -1,0 +1,307 @@
+#include "online/downloads/download_request.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "online/downloads/global_download_queue.h"
+#include "online/online_types.h"
+#include "platform/core/application.h"
+#include "platform/net/loopback_http_server.h"
+#include "platform/testing/world.h"
+#include "platform/text/date_time.h"
+
+using namespace VexloEngine;
+using platform::testing::LoopbackHttpServer;
+using platform::text::DateTime;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+class DownloadRequestTest : public ::testing::Test {
+protected:
+    DownloadRequestTest() { RegisterOnlineTypes(); }
+
+    // Frames in real time, the clock still, until the condition holds; false after five seconds.
+    bool TickUntil(const std::function<bool()>& condition) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > limit) return false;
+            world.Tick(0.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // Counts the callbacks and records the status each one saw.
+    template <typename T>
+    std::shared_ptr<T> Make(const std::string& path) {
+        auto request = std::make_shared<T>();
+        request->requestUrl(path.starts_with("http") || path.starts_with("file") ? path : server.Url(path));
+        request->onSuccessCallBack.Add([this](DownloadRequest& r) { seen.push_back(r._pCurrentStatus()); ++successes; });
+        request->onFailCallback.Add([this](DownloadRequest& r) { seen.push_back(r._pCurrentStatus()); ++failures; });
+        return request;
+    }
+    bool Ended() const { return successes + failures > 0; }
+    std::size_t ServerCount() const { return server.Requests().size(); }
+
+    // Runs a request whose tries stall: each try, once the server has it, sees three seconds
+    // without progress.
+    void RunStalling(DownloadRequest& request) {
+        request.download();
+        for (std::size_t tries = 1; tries <= 6 && !Ended(); ++tries) {
+            ASSERT_TRUE(TickUntil([&] { return ServerCount() >= tries; }));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            // Frame times are capped, so the stall limit takes more than three frames of a second.
+            const int attempts = request._pNumAttempts();
+            for (int i = 0; i < 20 && !Ended() && request._pNumAttempts() == attempts; ++i) world.Tick(1.0);
+        }
+    }
+
+    platform::testing::World world;
+    LoopbackHttpServer server;
+    int successes = 0;
+    int failures = 0;
+    std::vector<DownloadStatus> seen;
+};
+
+TEST_F(DownloadRequestTest, AGetIsTriedFourTimesAndAnAnsweredPostOnce) {
+    const std::string head = LoopbackHttpServer::Head("HTTP/1.1 200 OK", {}, 100);
+    struct Case {
+        const char* name;
+        LoopbackHttpServer::Response response;
+        bool post;
+        std::size_t tries;
+    };
+    const std::vector<Case> cases = {
+        {"partial content", LoopbackHttpServer::Reply("HTTP/1.1 206 Partial Content", {}, "part"), false, 4},
+        {"body cut short", {{{head + "half", {}}}, true}, false, 4},
+        {"server error", LoopbackHttpServer::Reply("HTTP/1.1 500 Internal Server Error", {}, ""), false, 4},
+        {"server error to a post", LoopbackHttpServer::Reply("HTTP/1.1 500 Internal Server Error", {}, ""), true, 1},
+        {"cut short to a post", {{{head + "half", {}}}, true}, true, 1},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::string path = "/case" + std::to_string(i);
+        server.Route(path, c.response);
+        const std::size_t before = ServerCount();
+        successes = failures = 0;
+        seen.clear();
+        auto request = Make<DownloadRequest_RemoteWCaching>(path);
+        if (c.post) request->formData.emplace_back("k", "v", false);
+        request->download();
+        ASSERT_TRUE(TickUntil([&] { return Ended(); }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        world.Tick(0.0);
+        EXPECT_EQ(ServerCount() - before, c.tries);
+        EXPECT_EQ(failures, 1);
+        EXPECT_EQ(seen, (std::vector<DownloadStatus>{DownloadStatus::FAILED}));
+        // Nothing rejected is kept as a copy.
+        EXPECT_FALSE(request->hasLocalFile());
+        EXPECT_FALSE(request->hasLocalHeaderFile());
+    }
+}
+
+TEST_F(DownloadRequestTest, AStalledTryIsAbortedAndOnlyAGetGoesOutAgain) {
+    const std::string head = LoopbackHttpServer::Head("HTTP/1.1 200 OK", {}, 100);
+    server.Route("/slow", {{{head + "abc", {}}, {std::string(97, 'x'), "never"}}, false});
+
+    auto get = Make<DownloadRequest_RemoteOnly>("/slow");
+    RunStalling(*get);
+    EXPECT_EQ(ServerCount(), 4u);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(get->_pErrorString(), "Download request timed out");
+
+    failures = 0;
+    auto post = Make<DownloadRequest_RemoteOnly>("/slow");
+    post->formData.emplace_back("event", "start", true);
+    RunStalling(*post);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    world.Tick(0.0);
+    EXPECT_EQ(ServerCount(), 5u);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(seen.back(), DownloadStatus::FAILED);
+}
+
+TEST_F(DownloadRequestTest, APostThatNeverReachedAServerIsSentAgain) {
+    int port = 0;
+    {
+        LoopbackHttpServer closed;  // a port nothing listens on any more
+        port = closed.Port();
+    }
+    auto post = Make<DownloadRequest_RemoteOnly>("http://127.0.0.1:" + std::to_string(port) + "/x");
+    post->formData.emplace_back("k", "v", true);
+    post->download();
+    ASSERT_TRUE(TickUntil([&] { return Ended(); }));
+    EXPECT_EQ(post->_pNumAttempts(), DownloadRequest::MAX_RETRYS);
+    EXPECT_EQ(failures, 1);
+}
+
+TEST_F(DownloadRequestTest, AnEightByEightTextureCountsAsFailedWhenAsked) {
+    std::string ppm = "P6\n8 8\n255\n" + std::string(8 * 8 * 3, '\x7f');
+    server.Route("/tiny.ppm", LoopbackHttpServer::Reply("HTTP/1.1 200 OK", {}, ppm));
+    auto request = Make<DownloadRequest_RemoteOnly>("/tiny.ppm");
+    request->SetAssetType(EDownloadAssetType::TEXTURE);
+    request->doFail8x8Textures = true;
+    request->download();
+    ASSERT_TRUE(TickUntil([&] { return Ended(); }));
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(ServerCount(), 4u);
+
+    failures = 0;
+    auto accepted = Make<DownloadRequest_RemoteOnly>("/tiny.ppm");
+    accepted->SetAssetType(EDownloadAssetType::TEXTURE);
+    accepted->download();
+    ASSERT_TRUE(TickUntil([&] { return Ended(); }));
+    EXPECT_EQ(successes, 1);
+    ASSERT_NE(accepted->_pResponseTexture(), nullptr);
+    EXPECT_EQ(accepted->_pResponseTexture()->width, 8);
+}
+
+TEST_F(DownloadRequestTest, ALocalOnlyRequestWithoutACopyFailsOnce) {
+    auto request = Make<DownloadRequest_LocalOnly>("http://127.0.0.1:1/none.json");
+    request->download();
+    ASSERT_TRUE(TickUntil([&] { return Ended(); }));
+    world.Tick(0.0);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(successes, 0);
+    EXPECT_EQ(seen, (std::vector<DownloadStatus>{DownloadStatus::FAILED}));
+    EXPECT_EQ(ServerCount(), 0u);
+}
+
+TEST_F(DownloadRequestTest, TransportsThatAreNotThereFailAtOnce) {
+    for (EDownloadLibrary library : {EDownloadLibrary::ENGINE_LEGACY, EDownloadLibrary::PLUGIN_HTTP}) {
+        failures = 0;
+        seen.clear();
+        auto request = Make<DownloadRequest_RemoteOnly>("/any");
+        request->_downloadLibrary = library;
+        request->download();
+        EXPECT_EQ(failures, 1);
+        EXPECT_EQ(seen, (std::vector<DownloadStatus>{DownloadStatus::FAILED}));
+    }
+}
+
+TEST_F(DownloadRequestTest, ALocalFileUrlReadsThatFile) {
+    const std::string path = world.DataPath() + "/bundle.assetbundle";
+    WriteFile(path, "contents");
+    auto request = Make<DownloadRequest_LocalOnly>("file://" + path);
+    EXPECT_EQ(request->_pLocalFilePath(), path);
+    std::shared_ptr<DownloadRequest> queued = request;
+    ASSERT_GE(GlobalDownloadQueue::_pInstance()->Download(queued), 0);
+    ASSERT_TRUE(TickUntil([&] { return Ended(); }));
+    EXPECT_EQ(seen, (std::vector<DownloadStatus>{DownloadStatus::SUCCEEDED}));
+    EXPECT_EQ(request->_pResponseString(), "contents");
+    EXPECT_EQ(request->_pDownloadLocation(), DownloadLocation::LOCAL_PERSISTANT);
+}
+
+TEST_F(DownloadRequestTest, CopiesOfDifferentUrlsNeverShareAFile) {
+    DownloadRequest a, b;
+    a.requestUrl("https://a.com/b.c");
+    b.requestUrl("https://a.com.b/c");
+    EXPECT_EQ(a._pFileName(), b._pFileName());  // the packaged name stays flattened
+    EXPECT_NE(a._pLocalFilePath(), b._pLocalFilePath());
+    EXPECT_EQ(DownloadRequest::GenerateFileNameFromURL("file:///data/list.json?v=2"), "file__data_list_json_v_2");
+    EXPECT_EQ(DownloadRequest::makeLocalHeaderFilePath("/d/x.json"), "/d/x_headerInfo.txt");
+    EXPECT_EQ(DownloadRequest::makeLocalHeaderFilePath("/d.e/x"), "/d.e/x_headerInfo.txt");
+}
+
+TEST_F(DownloadRequestTest, ACachedCopyKeepsOnlyItsFreshnessHeadersAndServesLaterRequests) {
+    const std::string date = DateTime::UtcNow().ToString("r");
+    server.Route("/list.json", LoopbackHttpServer::Reply("HTTP/1.1 200 OK",
+                                                         {{"Date", date},
+                                                          {"Set-Cookie", "session=secret"},
+                                                          {"Cache-Control", "public, max-age=3600"},
+                                                          {"X-Note", "a \"quoted\" value"}},
+                                                         "[1,2,3]"));
+    auto first = Make<DownloadRequest_RemoteWCaching>("/list.json");
+    first->download();
+    ASSERT_TRUE(TickUntil([&] { return Ended(); }));
+    ASSERT_EQ(successes, 1);
+    EXPECT_EQ(ReadFile(first->_pLocalFilePath()), "[1,2,3]");
+    EXPECT_EQ(ReadFile(first->_pPersistantHeaderInfoFilePath()),
+              "{\r\n\t\"Date\":\"" + date + "\",\r\n\t\"Cache-Control\":\"public, max-age=3600\"\r\n}");
+
+    // Taken from the copy, without the network; the status waits for the header file.
+    successes = 0;
+    seen.clear();
+    auto second = Make<DownloadRequest>("/list.json");
+    std::vector<DownloadStatus> whileRunning;
+    second->_pOnUpdateDownload.Add([&] { whileRunning.push_back(second->_pCurrentStatus()); });
+    second->download();
+    ASSERT_TRUE(TickUntil([&] { return Ended(); }));
+    EXPECT_EQ(ServerCount(), 1u);
+    EXPECT_EQ(second->_pDownloadLocation(), DownloadLocation::LOCAL_PERSISTANT);
+    EXPECT_EQ(second->_pResponseString(), "[1,2,3]");
+    EXPECT_EQ(second->_pCacheTimeout(), platform::text::TimeSpan::FromSeconds(3600));
+    EXPECT_EQ(seen, (std::vector<DownloadStatus>{DownloadStatus::SUCCEEDED}));
+    for (DownloadStatus status : whileRunning) EXPECT_EQ(status, DownloadStatus::DOWNLOADING);
+}
+
+TEST_F(DownloadRequestTest, FreshnessOfACopyFromItsHeaderFile) {
+    server.Route("/item", LoopbackHttpServer::Reply("HTTP/1.1 200 OK", {}, "remote"));
+    const auto hoursAgo = [](double hours) {
+        return (DateTime::UtcNow() - platform::text::TimeSpan::FromHours(hours)).ToString("r");
+    };
+    const auto headers = [](const std::string& members) { return "{\r\n" + members + "\r\n}"; };
+    struct Case {
+        const char* name;
+        std::string headerFile;  // none written when empty
+        double fileAgeHours;
+        bool local;
+    };
+    const std::vector<Case> cases = {
+        {"max-age within", headers("\t\"Date\":\"" + hoursAgo(0.5) + "\",\t\"Cache-Control\":\"max-age=3600\""), 0,
+         true},
+        {"max-age past", headers("\t\"Date\":\"" + hoursAgo(2) + "\",\t\"Cache-Control\":\"max-age=3600\""), 0, false},
+        {"names in any case", headers("\"date\":\"" + hoursAgo(0.5) + "\",\"CACHE-control\":\"max-age=3600\""), 0,
+         true},
+        {"no-cache", headers("\"Date\":\"" + hoursAgo(0) + "\",\"Cache-Control\":\"no-cache\""), 0, false},
+        {"max-age=0", headers("\"Date\":\"" + hoursAgo(0) + "\",\"Cache-Control\":\"max-age=0\""), 0, false},
+        {"later no-cache wins", headers("\"Date\":\"" + hoursAgo(0) + "\",\"Cache-Control\":\"max-age=60, no-cache\""),
+         0, false},
+        {"later max-age wins", headers("\"Date\":\"" + hoursAgo(0) + "\",\"Cache-Control\":\"no-cache, max-age=60\""),
+         0, true},
+        {"s-maxage alone", headers("\"Date\":\"" + hoursAgo(0) + "\",\"Cache-Control\":\"s-maxage=600\""), 0, false},
+        {"no cache-control", headers("\"Date\":\"" + hoursAgo(100) + "\""), 0, true},
+        {"no date, new file", headers("\"Cache-Control\":\"max-age=3600\""), 0, true},
+        {"no date, old file", headers("\"Cache-Control\":\"max-age=3600\""), 2, false},
+        {"unreadable date, old file", headers("\"Date\":\"soon\",\"Cache-Control\":\"max-age=3600\""), 2, false},
+        {"unreadable header file", "{\"Date\":", 2, true},
+        {"no header file", "", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        successes = failures = 0;
+        auto request = Make<DownloadRequest>("/item");
+        WriteFile(request->_pLocalFilePath(), "local");
+        std::filesystem::remove(request->_pPersistantHeaderInfoFilePath());
+        if (!c.headerFile.empty()) WriteFile(request->_pPersistantHeaderInfoFilePath(), c.headerFile);
+        std::filesystem::last_write_time(
+            request->_pLocalFilePath(),
+            std::filesystem::file_time_type::clock::now() -
+                std::chrono::duration_cast<std::filesystem::file_time_type::duration>(
+                    std::chrono::duration<double, std::ratio<3600>>(c.fileAgeHours)));
+        request->download();
+        ASSERT_TRUE(TickUntil([&] { return Ended(); }));
+        EXPECT_EQ(successes, 1);
+        EXPECT_EQ(request->_pResponseString(), c.local ? "local" : "remote");
+        // A copy found stale is replaced by the remote body.
+        EXPECT_EQ(ReadFile(request->_pLocalFilePath()), c.local ? "local" : "remote");
+    }
+}
+
+}  // namespace
