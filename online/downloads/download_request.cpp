@@ -71,29 +71,19 @@ DownloadRequest::DownloadRequest()
 
 DownloadRequest::~DownloadRequest() { abandonTransfers(); }
 
-DownloadRequest_LocalOnly::DownloadRequest_LocalOnly() {
-    doRemoteDownload = false;
-    doLocalDownload = true;
-    doLocalHeaderInfo = true;
-    doCacheDownload = false;
-    doCacheHeaderInfo = false;
+void DownloadRequest::SetSources(bool remote, bool local, bool localHeaderInfo, bool cache, bool cacheHeaderInfo) {
+    doRemoteDownload = remote;
+    doLocalDownload = local;
+    doLocalHeaderInfo = localHeaderInfo;
+    doCacheDownload = cache;
+    doCacheHeaderInfo = cacheHeaderInfo;
 }
 
-DownloadRequest_RemoteOnly::DownloadRequest_RemoteOnly() {
-    doRemoteDownload = true;
-    doLocalDownload = false;
-    doLocalHeaderInfo = false;
-    doCacheDownload = false;
-    doCacheHeaderInfo = false;
-}
+DownloadRequest_LocalOnly::DownloadRequest_LocalOnly() { SetSources(false, true, true, false, false); }
 
-DownloadRequest_RemoteWCaching::DownloadRequest_RemoteWCaching() {
-    doRemoteDownload = true;
-    doLocalDownload = false;
-    doLocalHeaderInfo = false;
-    doCacheDownload = true;
-    doCacheHeaderInfo = true;
-}
+DownloadRequest_RemoteOnly::DownloadRequest_RemoteOnly() { SetSources(true, false, false, false, false); }
+
+DownloadRequest_RemoteWCaching::DownloadRequest_RemoteWCaching() { SetSources(true, false, false, true, true); }
 
 void DownloadRequest::Log(const std::string& message) const {
     if (doDebug || doVerboseDebug) platform::Log::Info("DownloadRequest: " + message);

@@ -156,6 +156,7 @@ public:
     int parseResponseCode(std::string_view statusLine) const;
 
 protected:
+    void SetSources(bool remote, bool local, bool localHeaderInfo, bool cache, bool cacheHeaderInfo);
     // Hooks: the base goes straight on.
     virtual void preProcessRequest();
     virtual void postProcessResponse();

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/app_test_support.h"
 #include "online/downloads/global_download_queue.h"
 #include "online/online_types.h"
 #include "platform/core/application.h"
@@ -35,16 +36,7 @@ class DownloadRequestTest : public ::testing::Test {
 protected:
     DownloadRequestTest() { RegisterOnlineTypes(); }
 
-    // Frames in real time, the clock still, until the condition holds; false after five seconds.
-    bool TickUntil(const std::function<bool()>& condition) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            world.Tick(0.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
+    bool TickUntil(const std::function<bool()>& condition) { return VexloEngine::testing::TickUntil(world, condition); }
 
     // Counts the callbacks and records the status each one saw.
     template <typename T>
