@@ -6,6 +6,7 @@
 
 #include "platform/core/enum_names.h"
 #include "platform/core/resources.h"
+#include "platform/render/memory_profiler.h"
 
 namespace platform {
 
@@ -14,7 +15,7 @@ PLATFORM_ENUM(AudioClipLoadType, DecompressOnLoad, CompressedInMemory, Streaming
 // A sound: PCM samples as floats in -1..1, channels interleaved. An asset: made by Create or
 // FromWav, loaded by Load (content/resources/<name>.wav), or named in scene data through a
 // settings asset {"type": "AudioClip", "fields": {"_source": "<name of the .wav resource>"}}.
-class AudioClip final : public Asset {
+class AudioClip final : public SizedAsset {
 public:
     AudioClip() = default;
 
@@ -35,6 +36,7 @@ public:
     AudioClipLoadType LoadType() const { return _loadType; }
     void SetLoadType(AudioClipLoadType type) { _loadType = type; }
     const std::vector<float>& Data() const { return _data; }
+    std::int64_t MemorySize() const override { return static_cast<std::int64_t>(_data.size() * sizeof(float)); }
 
     static void RegisterType();
 
