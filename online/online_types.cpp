@@ -1,6 +1,7 @@
 #include "online/online_types.h"
 
 #include "online/analytics/analytics_facade.h"
+#include "online/analytics/facebook_analytics_system.h"
 #include "online/analytics/other_analytics_systems.h"
 #include "online/downloads/global_download_queue.h"
 #include "online/internet_time.h"
@@ -13,6 +14,7 @@ void RegisterOnlineTypes() {
     InternetTime::RegisterType();
     Analytics::AnalyticsFacade::RegisterType();
     Analytics::RegisterOtherAnalyticsSystems();
+    Analytics::AnalyticsSystem_FacebookAnalytics::RegisterType();
     FacebookFacade::RegisterType();
     Fakebook::RegisterType();
     GlobalDownloadQueue::RegisterType();

@@ -246,10 +246,20 @@ void AnalyticsFacade::_CustomEvent(std::string_view eventId, const AnalyticsEven
         const EGlobalDataHandling handling = system->_pGlobalDataHandling();
         if (handling == EGlobalDataHandling::SET_ALL) system->SetAllGlobalData(Statics()._globalData);
         if (!system->CustomEvent(id, handling == EGlobalDataHandling::NONE ? merged : own)) ++failures;
+        CountEvent(system->_pSystemID());
     }
     if (failures > 0)
         platform::Log::Warning(std::string(LOG_TAG) + platform::text::ToString(failures) +
                                " analytics systems did not process the event: " + id);
+}
+
+void AnalyticsFacade::CountEvent(const std::string& systemId) {
+    for (auto& [id, count] : _eventCounts)
+        if (id == systemId) {
+            ++count;
+            return;
+        }
+    _eventCounts.emplace_back(systemId, 1);
 }
 
 void AnalyticsFacade::RegisterType() {

@@ -62,6 +62,8 @@ public:
         return nullptr;
     }
     const std::vector<IAnalyticsSystem*>& _pActiveSystems() const { return _activeSystems; }
+    // Events handed to each backend, by system id, in the order they first received one.
+    const std::vector<std::pair<std::string, int>>& _pEventCounts() const { return _eventCounts; }
 
     InitialisationState _pInitialisationState() const override { return _initQueueState; }
     void _pInitialisationState(InitialisationState state) override { _initQueueState = state; }
@@ -94,6 +96,7 @@ private:
     void SetGlobalDataInActiveSystems();
     void SetUserConsent();
     void SendQueuedEvent();
+    void CountEvent(const std::string& systemId);
 
     inline static platform::Ref<AnalyticsFacade> _instance;
     std::vector<IAnalyticsSystem*> _mainEventSystemsInt;
@@ -103,6 +106,7 @@ private:
     bool _isSendingQueuedEvents = false;
     float _queuedEventTimer = 0.0f;
     std::shared_ptr<InitPass> _initPass;
+    std::vector<std::pair<std::string, int>> _eventCounts;
     platform::ScopedSubscription _consentSubscription;
 };
 
