@@ -93,6 +93,26 @@ TEST_F(BehavioursTest, MoveToPositionAtTheOriginNeverMovesOrFinishes) {
     EXPECT_EQ(actor->_pBrain()->GetBehaviourStackSizeOfType(eBType::MOVE), 0) << "it popped itself";
 }
 
+TEST_F(BehavioursTest, KnowledgeRemembersOnlyHostileTargetableActorsAndForgetsTheDead) {
+    testing::TestLogic* child = MakeActor("Soldier", {0, 0, 2}, eAllegiance::ENEMY);
+    child->_isChildActor = true;
+    MakeActor("Soldier", {0, 0, 3}, eAllegiance::NEUTRAL);
+    MakeActor("Soldier", {0, 0, 4}, eAllegiance::PLAYER);
+    testing::TestLogic* far = MakeActor("Soldier", {0, 0, 40}, eAllegiance::ENEMY);
+    testing::TestLogic* near = MakeActor("Soldier", {0, 0, 10}, eAllegiance::ENEMY);
+    testing::TestLogic* actor = MakeActor("Soldier", {0, 0, 0}, eAllegiance::PLAYER);
+    actors.world.Run(2.0);
+    const auto& known = actor->_pBrain()->_pKnowledgeSys()->_pKnowledgeList();
+    ASSERT_EQ(known.size(), 2u);
+    EXPECT_EQ(known[0]->_idActorTarget, near->_pIdActor()) << "nearer is the bigger threat";
+    EXPECT_EQ(known[0]->_threatValue, 290.0f);
+    EXPECT_EQ(known[1]->_idActorTarget, far->_pIdActor());
+    near->OnDeath(false, 0, -1);
+    actors.world.Tick();
+    ASSERT_EQ(known.size(), 1u);
+    EXPECT_EQ(actor->_pBrain()->_pIdActorBestTarget(), far->_pIdActor());
+}
+
 TEST(KnowledgeTest, RecordsOrderByThreatThenSenseThenDistanceThenId) {
     using KnowledgeSystem::Knowledge;
     using KnowledgeSystem::SENSE;

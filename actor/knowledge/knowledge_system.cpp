@@ -9,6 +9,7 @@
 #include "actor/actors/actor_visual.h"
 #include "actor/brain/brain_actor.h"
 #include "actor/squads/squad.h"
+#include "app/statics_reset.h"
 #include "platform/core/time.h"
 #include "platform/math/random.h"
 
@@ -40,6 +41,11 @@ int Knowledge::CompareTo(const Knowledge& other) const {
 }
 
 KnowledgeSystemBase::~KnowledgeSystemBase() = default;
+
+int32_t KnowledgeSystemBase::GetNewKnowledgeId() {
+    VexloEngine::InstallResetHookOnce(_resetHookInstalled, &ResetStatics);
+    return _nextKnowledgeId++;
+}
 
 Knowledge* KnowledgeSystemBase::MakeRecord() {
     return _records.emplace_back(std::make_unique<Knowledge>(GetNewKnowledgeId(), _actorOwner->_pIdActor())).get();

@@ -82,7 +82,7 @@ public:
     bool _pHasKnowledge() const { return !_knowledge.empty(); }
     const KnowledgeList& _pKnowledgeList() const { return _knowledge; }
     const KnowledgeList& _pKnowledgeUnused() const { return _knowledgeUnused; }
-    static int32_t GetNewKnowledgeId() { return _nextKnowledgeId++; }
+    static int32_t GetNewKnowledgeId();
     static void ResetStatics() { _nextKnowledgeId = 0; }
     Knowledge* GetKnowledgeFromTargetId(int32_t idActorTarget) const;
     bool GetExistingKnowledge(int32_t idActorTarget, Knowledge*& knowledge) const;
@@ -111,6 +111,7 @@ private:
     bool IsPerceivable(const ActorLogicBase* actor) const;
     Knowledge* MakeRecord();
     inline static int32_t _nextKnowledgeId = 0;
+    inline static bool _resetHookInstalled = false;
     // Every record this system made (the lists hold pointers into it).
     std::vector<std::unique_ptr<Knowledge>> _records;
 };
