@@ -131,13 +131,13 @@ void DrawListPainter::UseTexture(SDL_Texture* texture) {
 }
 
 bool DrawListPainter::CopyUpright(const SDL_FPoint (&p)[4], SDL_Color color, const SDL_FPoint (&uv)[4]) {
-    // Corners run bottom-left, top-left, top-right, bottom-right: upright when the sides are
-    // vertical and horizontal and the picture runs along them without a mirror.
-    if (p[0].x != p[1].x || p[2].x != p[3].x || p[0].y != p[3].y || p[1].y != p[2].y) return false;
-    if (uv[0].x != uv[1].x || uv[2].x != uv[3].x || uv[0].y != uv[3].y || uv[1].y != uv[2].y) return false;
-    const bool leftFirst = p[0].x <= p[2].x, topFirst = p[1].y <= p[0].y;
-    const SDL_FRect dst{std::min(p[0].x, p[2].x), std::min(p[0].y, p[1].y), std::abs(p[2].x - p[0].x),
-                        std::abs(p[0].y - p[1].y)};
+    // Rotations leave sides off true by rounding: within a hundredth of a pixel is upright.
+    const auto same = [](float a, float b) { return std::abs(a - b) < 0.01f; };
+    const float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+    const float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y}), y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    for (const SDL_FPoint& q : p)
+        if (!(same(q.x, x0) || same(q.x, x1)) || !(same(q.y, y0) || same(q.y, y1))) return false;
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     if (!_batchTexture) {
         Flush();
         SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -145,6 +145,12 @@ bool DrawListPainter::CopyUpright(const SDL_FPoint (&p)[4], SDL_Color color, con
         SDL_RenderFillRectF(_renderer, &dst);
         return true;
     }
+    // A picture goes as a copy when its corners run bottom-left, top-left, top-right,
+    // bottom-right, along the picture without a mirror.
+    if (!same(p[0].x, p[1].x) || !same(p[2].x, p[3].x) || !same(p[0].y, p[3].y) || !same(p[1].y, p[2].y))
+        return false;
+    if (uv[0].x != uv[1].x || uv[2].x != uv[3].x || uv[0].y != uv[3].y || uv[1].y != uv[2].y) return false;
+    const bool leftFirst = p[0].x <= p[2].x, topFirst = p[1].y <= p[0].y;
     const float uLeft = leftFirst ? uv[0].x : uv[2].x, uRight = leftFirst ? uv[2].x : uv[0].x;
     const float vTop = topFirst ? uv[1].y : uv[0].y, vBottom = topFirst ? uv[0].y : uv[1].y;
     if (uLeft > uRight || vTop > vBottom) return false;
