@@ -15,23 +15,9 @@
 #include "platform/math/random.h"
 #include "platform/nav/path_walker.h"
 #include "platform/testing/world.h"
+#include "bench/allocation_counter.h"
 
 // Counts heap allocations so the benchmark can report them per frame.
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free; GCC cannot see that and warns.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -104,14 +90,14 @@ void BM_ActorFrame500(benchmark::State& state) {
         }
     }
     world.Run(10.0);  // records, behaviours and squads reach their pooled sizes
-    const long long before = g_allocations.load();
+    const long long before = bench::Allocations();
     long long frames = 0;
     for (auto _ : state) {
         world.Tick();
         ++frames;
     }
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames));
+        benchmark::Counter(static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames));
     state.counters["actors"] = static_cast<double>(ActorDataBase::_pActorIds().size());
 }
 BENCHMARK(BM_ActorFrame500)->Unit(benchmark::kMillisecond);

@@ -6,23 +6,7 @@
 #include <string>
 
 #include "foundation/core/global_defines.h"
-
-// Counts heap allocations so the benchmarks can report them per call.
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free; GCC cannot see that and warns.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "bench/allocation_counter.h"
 
 namespace {
 
@@ -35,7 +19,7 @@ void BM_MoneyTextIntoBuilder(benchmark::State& state) {
     std::string builder;
     builder.reserve(64);
     double value = 1234.5678;
-    const long long before = g_allocations.load();
+    const long long before = bench::Allocations();
     for (auto _ : state) {
         builder.clear();
         benchmark::DoNotOptimize(GlobalDefines::DoubleToFormattedString(value, std::nullopt, &builder));
@@ -43,20 +27,20 @@ void BM_MoneyTextIntoBuilder(benchmark::State& state) {
         value = NextMoney(value);
     }
     state.counters["allocs/call"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_MoneyTextIntoBuilder);
 
 void BM_MoneyTextReturned(benchmark::State& state) {
     double value = 1234.5678;
-    const long long before = g_allocations.load();
+    const long long before = bench::Allocations();
     for (auto _ : state) {
         auto text = GlobalDefines::DoubleToFormattedString(value);
         benchmark::DoNotOptimize(text->data());
         value = NextMoney(value);
     }
     state.counters["allocs/call"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_MoneyTextReturned);
 

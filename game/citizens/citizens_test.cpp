@@ -69,7 +69,9 @@ TEST_F(CitizensTest, ServiceTakesTheLevelsTimeOrOneStoredTap) {
         if (c.tap) s.controller->IncreaseAreaTaps(window);
         w.Run(c.moreSeconds);
         EXPECT_EQ(s.Money() > money, c.served) << "tap " << c.tap << ", then " << c.moreSeconds << " s";
-        if (c.tap) EXPECT_FALSE(s.controller->HasTapsForArea(window)) << "the tap was used up";
+        if (c.tap) {
+            EXPECT_FALSE(s.controller->HasTapsForArea(window)) << "the tap was used up";
+        }
     }
 }
 

@@ -38,7 +38,9 @@ void ExpectQueues(const std::vector<platform::Ref<Area>>& areas, const std::vect
         EXPECT_GE(areas[i]->_pNodes().size(), 9u);
         EXPECT_TRUE(areas[i]->_pIsLimitTaps());
         for (const AreaUpgradeData& level : table[i]._upgrades) EXPECT_GT(level._processTime, 0.0f);
-        if (i > 0) EXPECT_LT(table[i - 1]._upgrades[0]._cost, table[i]._upgrades[0]._cost) << "nearer is cheaper";
+        if (i > 0) {
+            EXPECT_LT(table[i - 1]._upgrades[0]._cost, table[i]._upgrades[0]._cost) << "nearer is cheaper";
+        }
     }
 }
 
