@@ -1,5 +1,7 @@
 #include "devtools/devtools_types.h"
 
+#include "devtools/draw/debug_floating_text.h"
+#include "devtools/draw/debug_fps_display.h"
 #include "devtools/log/debug_log_serializer.h"
 #include "devtools/profiler/debug_profiler_base.h"
 
@@ -9,6 +11,9 @@ void RegisterDevtoolsTypes() {
     DebugProfilerBase::RegisterType();
     MainProfiler::RegisterType();
     DebugLogSerializer::RegisterType();
+    DebugFPSDisplay::RegisterType();
+    DebugFloatingText::RegisterType();
+    DebugFloatingTextPool::RegisterType();
 }
 
 }  // namespace VexloEngine
