@@ -4,6 +4,8 @@
 #include "online/analytics/facebook_analytics_system.h"
 #include "online/analytics/other_analytics_systems.h"
 #include "online/downloads/global_download_queue.h"
+#include "online/encryption/basic_encryption.h"
+#include "online/internet_check_facade.h"
 #include "online/internet_time.h"
 #include "online/social/facebook_facade.h"
 #include "online/social/fakebook.h"
@@ -18,6 +20,8 @@ void RegisterOnlineTypes() {
     FacebookFacade::RegisterType();
     Fakebook::RegisterType();
     GlobalDownloadQueue::RegisterType();
+    BasicEncryption::RegisterType();
+    InternetCheckFacade::RegisterType();
 }
 
 }  // namespace VexloEngine
