@@ -8,11 +8,21 @@
 #include "game/citizens/citizens_controller.h"
 #include "game/core/game_controller.h"
 #include "game/core/game_data.h"
+#include "game/hud/billboards.h"
+#include "game/hud/emoji_burst.h"
+#include "game/hud/screen_in_game.h"
+#include "game/hud/screen_loading.h"
 #include "game/money/currency_controller.h"
+#include "game/offline/offline_earnings.h"
 #include "game/services/object_pool_project.h"
 #include "game/services/save_manager.h"
 #include "game/taps/tap_areas.h"
 #include "game/train/train.h"
+#include "game/tutorial/ftue_controller.h"
+#include "game/tutorial/screen_overlay_ftue.h"
+#include "game/upgrades/area_upgrade_button.h"
+#include "game/upgrades/auto_upgrade_button.h"
+#include "game/upgrades/upgrade_panel.h"
 
 void RegisterGameTypes() {
     GameData::RegisterType();
@@ -43,4 +53,19 @@ void RegisterGameTypes() {
     PlatformTapArea::RegisterType();
     Attendent::RegisterType();
     AreaAttendent::RegisterType();
+    AreaUpgradeButton::RegisterType();
+    UpgradePanelContent::RegisterType();
+    UpgradePanel::RegisterType();
+    AutoUpgradeButton::RegisterType();
+    EmojiBurstEmoji::RegisterType();
+    UIEmojiBurst::RegisterType();
+    WorldSpaceCanvas::RegisterType();
+    UILookAtCamera::RegisterType();
+    ScreenInGame::RegisterType();
+    ScreenLoading::RegisterType();
+    FtueTapCountUI::RegisterType();
+    ScreenOverlayFtue::RegisterType();
+    FtueController::RegisterType();
+    ScreenOverlayOfflineEarnings::RegisterType();
+    OfflineEarningsController::RegisterType();
 }

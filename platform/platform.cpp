@@ -19,6 +19,7 @@
 #include "platform/ui/ui_systems.h"
 #include "platform/prefs/prefs.h"
 #include "platform/text/culture.h"
+#include "platform/text/date_time.h"
 
 namespace platform {
 
@@ -77,6 +78,7 @@ void ResetAll() {
     Application::Reset();
     Random::Reset();
     text::Culture::ResetCurrent();
+    text::DateTime::SetUtcNowOffset(text::TimeSpan(0));
     Log::Reset();
 }
 

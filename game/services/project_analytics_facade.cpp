@@ -22,3 +22,10 @@ void ProjectAnalyticsFacade::OnAreaUpgrade(AreaBase* area) {
     data.Set("Level", static_cast<std::int64_t>(level));
     VexloEngine::Analytics::AnalyticsFacade::CustomEvent("Upgrade", &data);
 }
+
+void ProjectAnalyticsFacade::OnFtueStageCompleted(EFtueStage ftueStage) {
+    const std::string stage(platform::EnumNames<EFtueStage>::ToString(ftueStage));
+    platform::Log::Info(platform::text::Format("{0} Completed Ftue Stage: {1}", LOG_PREFIX, stage));
+    VexloEngine::Analytics::AnalyticsEventData data;
+    VexloEngine::Analytics::AnalyticsFacade::CustomEvent("FTUE_" + stage, &data);
+}

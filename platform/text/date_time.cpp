@@ -942,12 +942,20 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
 
 DateTime DateTime::MaxValue() { return DateTime(MaxTicks); }
 
+namespace {
+int64_t g_utcNowOffsetTicks = 0;
+}  // namespace
+
 DateTime DateTime::UtcNow() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     int64_t ticks = kUnixEpochTicks + static_cast<int64_t>(now.tv_sec) * TimeSpan::TicksPerSecond + now.tv_nsec / 100;
-    return DateTime(ClampTicks(ticks), DateTimeKind::Utc);
+    return DateTime(ClampTicks(ticks), DateTimeKind::Utc).AddTicks(g_utcNowOffsetTicks);
 }
+
+void DateTime::SetUtcNowOffset(TimeSpan offset) { g_utcNowOffsetTicks = offset.Ticks(); }
+
+TimeSpan DateTime::UtcNowOffset() { return TimeSpan(g_utcNowOffsetTicks); }
 
 DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
 

@@ -54,7 +54,11 @@ public:
 
     static constexpr DateTime MinValue() { return DateTime(); }
     static DateTime MaxValue();
+    // The system clock plus the offset (none by default): tests and the program's --away move
+    // the wall clock without touching the system's.
     static DateTime UtcNow();
+    static void SetUtcNowOffset(TimeSpan offset);
+    static TimeSpan UtcNowOffset();
     static DateTime Now();    // local, through the system time zone
     static DateTime Today();  // local midnight
 

@@ -1,0 +1,132 @@
+#pragma once
+#include <memory>
+#include <string_view>
+
+#include "game/tutorial/ftue_module_base.h"
+#include "platform/core/event.h"
+#include "platform/core/object.h"
+#include "platform/math/vector3.h"
+
+class AreaBase;
+class AreaUpgradeButton;
+class TapBase;
+
+// What the steps share: showing and ending the overlay, moving the camera, and the pause
+// before the finish action.
+class FtueModuleCommon : public FtueModuleBase {
+public:
+    void Detach() override;
+
+protected:
+    static void ShowOverlay();
+    static void EndOverlay();
+    static void MoveCamera(platform::Vector3 position);
+    // Waits 1.5 s of game time on the routine runner, then (ending the overlay first when asked)
+    // invokes the finish action; nothing once the step is detached.
+    void WaitAndFinish(bool endOverlay);
+    void InvokeFinish() const;
+    virtual void RemoveHandlers() = 0;
+
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+// Buy an area through its button: the first ticket window (also the step that opens the panel
+// once the window is bought) or the first ticket line.
+class FtueModulePurchaseWindow : public FtueModuleCommon {
+public:
+    static constexpr std::string_view DEBUG_LOG_PREFIX = "[FtueModulePurchaseWindow] ";
+    void OnStart(Action onFinish) override;
+    void OnUpdate() override;
+    void OnFinish() override;
+    std::string_view Name() const override { return "FtueModulePurchaseWindow"; }
+
+protected:
+    virtual AreaUpgradeButton* TargetButton() const;
+    virtual platform::Vector3 TargetPosition() const;
+    virtual bool FollowsWhileFinishing() const { return true; }
+    virtual void AfterStart() {}
+    void RemoveHandlers() override { _pressed.Reset(); }
+
+    platform::Ref<AreaUpgradeButton> _areaUpgradeButton;
+    platform::ScopedSubscription _pressed;
+};
+
+class FtueModulePurchaseGate : public FtueModulePurchaseWindow {
+public:
+    static constexpr std::string_view DEBUG_LOG_PREFIX = "[FtueModulePurchaseGate] ";
+    inline static const platform::Vector3 CAMERA_POSITION{-11.0f, 4.0f, 25.0f};
+    std::string_view Name() const override { return "FtueModulePurchaseGate"; }
+
+protected:
+    AreaUpgradeButton* TargetButton() const override;
+    platform::Vector3 TargetPosition() const override;
+    bool FollowsWhileFinishing() const override { return false; }
+    void AfterStart() override { MoveCamera(CAMERA_POSITION); }
+};
+
+// Tap the entrance five times; each tap brings a citizen in at once.
+class FtueModuleTapEntrance : public FtueModuleCommon {
+public:
+    static constexpr std::string_view DEBUG_LOG_PREFIX = "[FtueModuleTapEntrance] ";
+    inline static const platform::Vector3 CAMERA_POSITION{26.0f, 4.0f, 25.0f};
+    void OnStart(Action onFinish) override;
+    void OnUpdate() override;
+    void OnFinish() override;
+    void OnAreaTapped();
+    std::string_view Name() const override { return "FtueModuleTapEntrance"; }
+    int _pCount() const { return _count; }
+
+protected:
+    void RemoveHandlers() override { _tapped.Reset(); }
+
+private:
+    platform::Ref<TapBase> _tapBase;
+    int _count = 5;
+    platform::ScopedSubscription _tapped;
+};
+
+// Tap the first ticket window five times, which sells the waiting citizens their tickets.
+class FtueModuleTapWindow : public FtueModuleCommon {
+public:
+    static constexpr std::string_view DEBUG_LOG_PREFIX = "[FtueModuleTapWindow] ";
+    inline static const platform::Vector3 CAMERA_POSITION{21.0f, 4.0f, 25.0f};
+    static constexpr float START_DELAY = 3.0f;
+    void OnStart(Action onFinish) override;
+    void OnUpdate() override;
+    void OnFinish() override;
+    void OnAreaTapped();
+    std::string_view Name() const override { return "FtueModuleTapWindow"; }
+    int _pCount() const { return _count; }
+
+protected:
+    void RemoveHandlers() override { _tapped.Reset(); }
+
+private:
+    platform::Ref<TapBase> _tapBase;
+    int _count = 5;
+    bool _isStarted = false;
+    float _startTimer = 0.0f;
+    platform::ScopedSubscription _tapped;
+};
+
+// Upgrade the window in the panel, then close the panel.
+class FtueModuleBuyUpgrade : public FtueModuleCommon {
+public:
+    static constexpr std::string_view DEBUG_LOG_PREFIX = "[FtueModuleBuyUpgrade] ";
+    void OnStart(Action onFinish) override;
+    void OnUpdate() override {}
+    void OnFinish() override;
+    void OnUpgradePressed(AreaBase* area);
+    void OnClosedPressed();
+    std::string_view Name() const override { return "FtueModuleBuyUpgrade"; }
+
+protected:
+    void RemoveHandlers() override {
+        _upgradePressed.Reset();
+        _closePressed.Reset();
+    }
+
+private:
+    platform::ScopedSubscription _upgradePressed;
+    platform::ScopedSubscription _closePressed;
+};
