@@ -63,6 +63,7 @@ void RegisterGameTypes() {
     UILookAtCamera::RegisterType();
     ScreenInGame::RegisterType();
     ScreenLoading::RegisterType();
+    LoadingStart::RegisterType();
     FtueTapCountUI::RegisterType();
     ScreenOverlayFtue::RegisterType();
     FtueController::RegisterType();

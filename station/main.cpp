@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "app/app_types.h"
 #include "app/lifecycle/app_open_close_events.h"
@@ -71,7 +72,7 @@ constexpr std::string_view kUsage =
     "  --time-server URL   an http(s) address whose answers' date header gives the time\n"
     "                      (default: the content's setting, shipped empty: the device's clock)\n"
     "  --auto-play         play by itself: tap, buy areas and train levels at a player's pace\n"
-    "  --scene NAME        start in that scene of the build list instead of the game\n"
+    "  --scene NAME        start in that scene of the build list instead of the first one\n"
     "  --devtools          start the developer tools (builds that have them)\n"
     "  --profile           --devtools with the main profiler on from the start\n"
     "  --help              show this text\n";
@@ -372,7 +373,11 @@ int main(int argc, char** argv) {
     }
     Scenes::ActiveScene();
     if (options.devtools) station::StartDeveloperTools(options.profile);
-    const std::string firstScene = options.scene.empty() ? GameDefines::GlobalDefines::NAME_SCENE_GAME : options.scene;
+    // The first scene of the build list shows the loading screen and loads the game behind it.
+    const std::vector<std::string>& buildList = Scenes::BuildList();
+    const std::string firstScene = !options.scene.empty() ? options.scene
+                                   : buildList.empty()    ? GameDefines::GlobalDefines::NAME_SCENE_GAME
+                                                          : buildList.front();
     if (!Scenes::LoadScene(firstScene)) {
         std::fprintf(stderr, "station: the scene '%s' could not be loaded\n", firstScene.c_str());
         Prefs::Close();

@@ -12,6 +12,9 @@
 #include "game/services/game_sounds.h"
 #include "game/services/object_pool_project.h"
 #include "game/services/project_analytics_facade.h"
+#include "game/hud/screen_in_game.h"
+#include "game/tutorial/ftue_controller.h"
+#include "game/upgrades/area_upgrade_button.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/types.h"
 
@@ -62,6 +65,21 @@ Vector3 AreaBase::NodePosition(int nodeIndex) const {
 void AreaBase::SetUpgradeCost(double costAmount, double upgradeAmount) {
     _cost = costAmount;
     _upgradeCost = upgradeAmount;
+    UpdateAreaButtonInfo();
+}
+
+void AreaBase::SetAreaUpgradeButton(AreaUpgradeButton* button) {
+    _areaUpgradeButton = button;
+    _buttonPressed.Reset();
+    if (button) _buttonPressed = platform::ScopedSubscription(button->_OnUpgradePressed, [this] { OnAreaButtonPressed(); });
+}
+
+void AreaBase::UpdateAreaButtonInfo() {
+    if (_areaUpgradeButton) _areaUpgradeButton->UpdateInfo(_level, _cost, _upgradeCost, _isAvailable);
+}
+
+void AreaBase::OnCameraReachedPosition() {
+    if (ScreenInGame* hud = ScreenInGame::_pInstance()) hud->ShowUpgradePanel(this);
 }
 
 void AreaBase::ShowPfxEarn() {
@@ -76,6 +94,7 @@ void AreaBase::PlayLevelUpPfx() {
 }
 
 void AreaBase::OnAreaButtonPressed() {
+    if (FtueController::IsGateClosed(&FtueModuleBase::_pIsAreaButtonsDisabled)) return;
     if (!GameController::_pInstance() || !CameraController::_pInstance() || !CurrencyController::_pInstance() ||
         !_isAvailable)
         return;
@@ -92,7 +111,9 @@ void AreaBase::OnAreaButtonPressed() {
     }
     if (_isCameraZoom) {
         if (CameraController::_OnCameraMoveToUIPosition().HasSubscribers())
-            CameraController::_OnCameraMoveToUIPosition().Raise(_cameraPosition.Get(), [] {});
+            CameraController::_OnCameraMoveToUIPosition().Raise(_cameraPosition.Get(), [self = platform::Ref<AreaBase>(this)] {
+                if (self) self->OnCameraReachedPosition();
+            });
         PlayGameSound(GlobalDefines::AUDIOGROUP_SFX_BUTTON_PRESS);
         return;
     }
@@ -112,6 +133,7 @@ bool AreaBase::Upgrade() {
     VexloEngine::HapticManager::DoHaptic(VexloEngine::eHapticType::SUCCESS);
     ProjectAnalyticsFacade::OnAreaUpgrade(this);
     PlayLevelUpPfx();
+    UpdateAreaButtonInfo();
     PlayGameSound(GameDefines::GlobalDefines::AUDIOGROUP_SFX_UPGRADE);
     return true;
 }
@@ -132,10 +154,20 @@ void AreaBase::Awake() {
     _isLastWaitNodeFree = true;
     _areaPurchased = platform::ScopedSubscription(_onAreaPurchased, [this] {
         if (GameController* controller = GameController::_pInstance()) _isAvailable = controller->IsAreaAvailable(this);
+        UpdateAreaButtonInfo();
     });
+    _moneyAdded = platform::ScopedSubscription(CurrencyController::_OnMoneyAdded(), [this] { UpdateAreaButtonInfo(); });
+    _moneyDeducted = platform::ScopedSubscription(CurrencyController::_OnMoneyDeducted(), [this] { UpdateAreaButtonInfo(); });
+    _ownLevelChanged = platform::ScopedSubscription(_onLevelChanged, [this] { UpdateAreaButtonInfo(); });
 }
 
-void AreaBase::OnDestroy() { _areaPurchased.Reset(); }
+void AreaBase::OnDestroy() {
+    _areaPurchased.Reset();
+    _moneyAdded.Reset();
+    _moneyDeducted.Reset();
+    _ownLevelChanged.Reset();
+    _buttonPressed.Reset();
+}
 
 void AreaBase::ResetStatics() {
     _onLevelChangedForAnyArea.Clear();

@@ -11,6 +11,8 @@
 #include "platform/math/vector3.h"
 #include "platform/render/particle_effect.h"
 
+class AreaUpgradeButton;
+
 // One place of the station that citizens walk through and the player buys and upgrades: its
 // kind, level (-1 locked) and prices, its row of wait nodes with the queue bookkeeping, and the
 // citizens queued in it. The station controller gives it its level and prices at start-up.
@@ -67,6 +69,12 @@ public:
     platform::Vector3 NodePosition(int nodeIndex) const;
 
     void SetUpgradeCost(double costAmount, double upgradeAmount);
+    AreaUpgradeButton* _pAreaUpgradeButton() const { return _areaUpgradeButton.Get(); }
+    // The button registers itself; its presses come to OnAreaButtonPressed.
+    void SetAreaUpgradeButton(AreaUpgradeButton* button);
+    void UpdateAreaButtonInfo();
+    // The camera has reached this zooming area: the HUD opens its upgrade panel.
+    void OnCameraReachedPosition();
     virtual void Unlock() {}
     void ShowPfxEarn();
     void PlayLevelUpPfx();
@@ -110,4 +118,9 @@ private:
     int _citizensInArea = 0;
     platform::Event<> _onLevelChanged;
     platform::ScopedSubscription _areaPurchased;
+    platform::ScopedSubscription _moneyAdded;
+    platform::ScopedSubscription _moneyDeducted;
+    platform::ScopedSubscription _ownLevelChanged;
+    platform::Ref<AreaUpgradeButton> _areaUpgradeButton;
+    platform::ScopedSubscription _buttonPressed;
 };

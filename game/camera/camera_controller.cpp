@@ -1,4 +1,5 @@
 #include "game/camera/camera_controller.h"
+#include "game/tutorial/ftue_controller.h"
 
 #include "app/statics_reset.h"
 #include "platform/core/time.h"
@@ -37,6 +38,7 @@ Vector3 CameraController::PointerOnGround() const { return MouseToGroundPlane(In
 
 void CameraController::Update() {
     if (_initState != VexloEngine::InitialisationState::FINISHED) return;
+    if (FtueController::IsGateClosed(&FtueModuleBase::_pIsCameraLocked)) return;
     if (_pressedUIButtonCooldown > 0.0f) {
         _lastMouseGroundPlanePosition = PointerOnGround();
         _pressedUIButtonCooldown -= platform::Time::UnscaledDeltaTime();

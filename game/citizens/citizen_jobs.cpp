@@ -6,6 +6,7 @@
 #include "game/core/station_stats.h"
 #include "game/money/currency_controller.h"
 #include "game/train/train.h"
+#include "game/tutorial/ftue_controller.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/math/mathf.h"
@@ -169,7 +170,9 @@ void JobGetTicket::OnUpdate() {
             ++StationStats::tapsUsed;
         }
         _jobTimer += platform::Time::DeltaTime();
-        if (_isFastTrackingTicketPurchase || _jobTimer >= _totalJobTime) {
+        const bool servedByWaiting =
+            _jobTimer >= _totalJobTime && !FtueController::IsGateClosed(&FtueModuleBase::_pIsJobBuyTicketDisabled);
+        if (_isFastTrackingTicketPurchase || servedByWaiting) {
             area.FreeUsedWaitNode(front);
             _jobTimer = 0.0f;
             _isJobComplete = true;

@@ -7,6 +7,8 @@
 #include "game/core/game_controller.h"
 #include "game/core/station_stats.h"
 #include "game/services/object_pool_project.h"
+#include "game/hud/screen_in_game.h"
+#include "game/tutorial/ftue_controller.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/types.h"
@@ -49,10 +51,14 @@ void CitizensController::Update_Spawning() {
     GameController* controller = GameController::_pInstance();
     ObjectPoolProject* pools = ObjectPoolProject::_pInstance();
     if (!controller || !controller->_pIsInitialised() || !pools || !pools->_pPoolsReadyForUse()) return;
+    if (FtueController::IsGateClosed(&FtueModuleBase::_pIsSpawningDisabled)) return;
     _spawnTimer += platform::Time::DeltaTime();
     if (controller->HasTapsForArea(controller->_pAreaEntrance())) {
         ++StationStats::tapsUsed;
-        if (!_pIsMaxCitizensSpawned()) _spawnTimer = _spawnInterval - 0.05f;
+        if (!_pIsMaxCitizensSpawned())
+            _spawnTimer = _spawnInterval - 0.05f;
+        else if (ScreenInGame* hud = ScreenInGame::_pInstance())
+            hud->PingCitizenCount();
     }
     if (_spawnTimer >= _spawnInterval) {
         TrySpawnCitizen(false);

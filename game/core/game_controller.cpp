@@ -353,6 +353,12 @@ Vector3 GameController::GetFtueWindowButtonPosition() const {
     return PositionOrInvalid(_areaTicketWindows.empty() ? nullptr : _areaTicketWindows[0].Get(),
                              &AreaTicketWindow::_pButtonObj);
 }
+AreaUpgradeButton* GameController::GetFtueWindowButtonUpgradeTapArea() const {
+    return _areaTicketWindows.empty() || !_areaTicketWindows[0] ? nullptr : _areaTicketWindows[0]->_pAreaUpgradeButton();
+}
+AreaUpgradeButton* GameController::GetFtueGateButtonUpgradeTapArea() const {
+    return _areaLines.empty() || !_areaLines[0] ? nullptr : _areaLines[0]->_pAreaUpgradeButton();
+}
 Vector3 GameController::GetFtueGateButtonPosition() const {
     return PositionOrInvalid(_areaLines.empty() ? nullptr : _areaLines[0].Get(), &AreaLine::_pButtonObj);
 }

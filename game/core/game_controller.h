@@ -21,6 +21,7 @@ class AreaPlatform;
 class AreaTrain;
 class AreaStationCapacity;
 class Train;
+class AreaUpgradeButton;
 class TapBase;
 
 // The station's single controller. Its start-up step finds the areas, orders the windows,
@@ -92,6 +93,9 @@ public:
     platform::Vector3 GetFtueGateButtonPosition() const;
     platform::Vector3 GetFtueWindowAreaPosition() const;
     platform::Vector3 GetFtueEntranceAreaPosition() const;
+    // The first window's and the first line's buttons; none when the list is empty.
+    AreaUpgradeButton* GetFtueWindowButtonUpgradeTapArea() const;
+    AreaUpgradeButton* GetFtueGateButtonUpgradeTapArea() const;
     // The first tap element on the first window or below it; none without a window.
     TapBase* GetFtueWindowTapArea() const;
 

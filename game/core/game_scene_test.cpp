@@ -23,7 +23,8 @@ class GameSceneTest : public ::testing::Test {
 protected:
     GameSceneTest() {
         game_testing::RegisterTypes();
-        EXPECT_TRUE(platform::Scenes::LoadScene(GameDefines::GlobalDefines::NAME_SCENE_GAME));
+        // The first scene shows the loading screen and loads the station behind it.
+        EXPECT_TRUE(platform::Scenes::LoadScene(platform::Scenes::BuildList().front()));
         world.Run(0.5);
         controller = GameController::_pInstance();
     }
@@ -123,18 +124,21 @@ TEST_F(GameSceneTest, TheSoundDataHasTheGamesEightGroups) {
     EXPECT_TRUE(VexloEngine::SoundFacade::_pExists());
 }
 
-TEST_F(GameSceneTest, StartUpRunsPoolsCitizensControllerCameraThenTheSign) {
+TEST_F(GameSceneTest, StartUpRunsPoolsCitizensControllerCameraTheSignThenScreensTutorialAndOfflineEarnings) {
     auto* facade = Runtime::FindObjectOfType<VexloEngine::InitialisationFacade>();
     ASSERT_TRUE(facade);
     EXPECT_TRUE(facade->_orderByNumberPrefix);
     std::vector<std::string> targets;
     for (platform::Transform* child : facade->GetTransform()->Children()) {
-        auto* proxy = child->GetSceneObject()->GetComponent<VexloEngine::InitialisationProxy>();
-        ASSERT_TRUE(proxy && proxy->_targetScript);
-        targets.push_back(platform::Types::TypeOf(*proxy->_targetScript)->ShortName());
+        auto* step = child->GetSceneObject()->GetComponent<VexloEngine::InitialisationObject>();
+        ASSERT_TRUE(step);
+        auto* proxy = dynamic_cast<VexloEngine::InitialisationProxy*>(step);
+        if (proxy) ASSERT_TRUE(proxy->_targetScript);
+        targets.push_back(platform::Types::TypeOf(proxy ? *proxy->_targetScript : *step)->ShortName());
     }
     EXPECT_EQ(targets, (std::vector<std::string>{"AnalyticsFacade", "ObjectPoolProject", "CitizensController",
-                                                 "GameController", "CameraController", "AreaStationCapacity"}));
+                                                 "GameController", "CameraController", "AreaStationCapacity", "ScreenLoader",
+                                                 "FtueController", "OfflineEarningsController", "ScreenFlowInit"}));
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ void ScreenInGame::OnShowScreen() {
     const FtueController* ftue = FtueController::_pInstance();
     if (ftue && ftue->_pIsFtueActive() && _autoUpgradeButtonsPanel) {
         _autoUpgradeButtonsPanel->SetAnchoredPosition({0.0f, -400.0f});
-        if (!_ftueComplete) {
+        if (!_ftueCompleteAdded) {
+            _ftueCompleteAdded = true;
             platform::Ref<platform::RectTransform> panel = _autoUpgradeButtonsPanel;
             _ftueComplete = platform::ScopedSubscription(FtueController::_OnFtueComplete(), [panel] {
                 if (!panel) return;

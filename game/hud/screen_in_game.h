@@ -56,5 +56,6 @@ private:
     platform::ScopedSubscription _capacityChanged;
     // Added once, at the first show during the tutorial; removed with the HUD.
     platform::ScopedSubscription _ftueComplete;
+    bool _ftueCompleteAdded = false;
     bool _loggedMissingCitizensLabel = false;
 };

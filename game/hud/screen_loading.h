@@ -8,8 +8,9 @@ namespace platform {
 class Image;
 }
 namespace VexloEngine {
+class ScreenBase;
 class SceneLoader;
-}
+}  // namespace VexloEngine
 
 // The loading screen: a fill bar that follows the scene loader's load, easing toward its
 // progress at 1 per second and filling at once from 0.9 on.
@@ -27,4 +28,19 @@ protected:
 
 private:
     platform::Ref<VexloEngine::SceneLoader> _sceneLoader;
+};
+
+// The first scene's start: shows the loading screen from its template, then has the scene
+// loader load the game behind it. (The game scene brings its own start-up queue, which a queue
+// here would keep from running.)
+class LoadingStart : public platform::Behaviour {
+public:
+    // Settings.
+    platform::Ref<VexloEngine::ScreenBase> _loadingScreen;
+    platform::Ref<VexloEngine::SceneLoader> _sceneLoader;
+
+    static void RegisterType();
+
+protected:
+    void Start() override;
 };

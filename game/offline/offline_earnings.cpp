@@ -7,7 +7,7 @@
 #include "foundation/core/global_defines.h"
 #include "game/core/game_controller.h"
 #include "game/hud/screen_in_game.h"
-#include "game/hud/ui_sound.h"
+#include "game/services/game_sounds.h"
 #include "game/money/currency_controller.h"
 #include "game/services/save_manager.h"
 #include "platform/anim/tween.h"
@@ -73,7 +73,7 @@ void ScreenOverlayOfflineEarnings::OnShowScreen() {
     _isClaimed = false;
     if (_claimBtn) _claimBtn->SetInteractable(true);
     if (_panel) _panel->SetLocalScale({1.0f, 1.0f, 1.0f});
-    PlayUiSound("POPUP");
+    PlayGameSound(GlobalDefines::AUDIOGROUP_SFX_POPUP);
 }
 
 void ScreenOverlayOfflineEarnings::Close() {
@@ -120,8 +120,8 @@ void ScreenOverlayOfflineEarnings::BtnClaim() {
             });
         }
     }
-    PlayUiSound("BUTTON_PRESS");
-    PlayUiSound("CASH");
+    PlayGameSound(GlobalDefines::AUDIOGROUP_SFX_BUTTON_PRESS);
+    PlayGameSound(GlobalDefines::AUDIOGROUP_SFX_CASH);
 }
 
 void ScreenOverlayOfflineEarnings::RegisterType() {

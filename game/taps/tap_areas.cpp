@@ -6,6 +6,7 @@
 #include "foundation/core/global_defines.h"
 #include "game/core/game_controller.h"
 #include "game/services/game_sounds.h"
+#include "game/tutorial/ftue_controller.h"
 #include "platform/core/types.h"
 
 void TapBase::Awake() {
@@ -57,13 +58,13 @@ void TapBase::StoreTap(bool refused, bool raiseTapped) {
 AreaBase* EntranceTapArea::FindArea() const { return GetComponentInParent<AreaEntrance>(true); }
 void EntranceTapArea::OnAreaTapped() {
     TapBase::OnAreaTapped();
-    StoreTap(IsCameraFocused(), true);
+    StoreTap(IsCameraFocused() || FtueController::IsGateClosed(&FtueModuleBase::_pIsEntranceAreaDisabled), true);
 }
 
 AreaBase* TicketWindowTapArea::FindArea() const { return GetComponentInParent<AreaTicketWindow>(true); }
 void TicketWindowTapArea::OnAreaTapped() {
     TapBase::OnAreaTapped();
-    StoreTap(IsCameraFocused(), true);
+    StoreTap(IsCameraFocused() || FtueController::IsGateClosed(&FtueModuleBase::_pIsWindowAreaTapAreaDisabled), true);
 }
 
 AreaBase* TicketMachineTapArea::FindArea() const { return GetComponentInParent<AreaTicketMachine>(true); }

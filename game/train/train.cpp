@@ -9,6 +9,7 @@
 #include "game/core/station_stats.h"
 #include "game/money/currency_controller.h"
 #include "game/services/game_sounds.h"
+#include "game/hud/screen_in_game.h"
 #include "platform/anim/tween.h"
 #include "platform/core/types.h"
 #include "platform/math/random.h"
@@ -155,6 +156,7 @@ void Train::BtnOnUpgradePressed() {
         model->SetPosition(model->Position() + platform::Vector3(0.0f, 10.0f, 0.0f));
         platform::Tweens::MoveY(model, height, 0.8f)->SetEase(platform::Ease::OutBounce);
     }
+    if (ScreenInGame* hud = ScreenInGame::_pInstance()) hud->DoEmojiBurst();
     controller->SaveTrainLevel();
 }
 

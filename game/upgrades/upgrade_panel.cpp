@@ -6,7 +6,7 @@
 #include "game/areas/station_areas.h"
 #include "game/camera/camera_controller.h"
 #include "game/core/game_controller.h"
-#include "game/hud/ui_sound.h"
+#include "game/services/game_sounds.h"
 #include "game/money/currency_controller.h"
 #include "game/tutorial/ftue_controller.h"
 #include "platform/anim/tween.h"
@@ -136,7 +136,7 @@ void UpgradePanel::OnBtnUpgrade() {
     area->Upgrade();
     Show(area);
     _onUpgradePressed.Raise(area);
-    PlayUiSound("BUTTON_PRESS");
+    PlayGameSound(GlobalDefines::AUDIOGROUP_SFX_BUTTON_PRESS);
 }
 
 void UpgradePanel::OnBtnClose() {
@@ -144,7 +144,7 @@ void UpgradePanel::OnBtnClose() {
     Hide();
     if (CameraController* camera = CameraController::_pInstance()) camera->ResetCameraPosition();
     _onClosePressed.Raise();
-    PlayUiSound("BUTTON_PRESS");
+    PlayGameSound(GlobalDefines::AUDIOGROUP_SFX_BUTTON_PRESS);
 }
 
 void UpgradePanel::ResetStatics() {
