@@ -16,6 +16,7 @@
 #include "foundation/foundation.h"
 #include "foundation/core/global_defines.h"
 #include "game/core/play_report.h"
+#include "game/offline/offline_earnings.h"
 #include "game/game_types.h"
 #include "actor/actor_types.h"
 #include "actor/demo/actor_demo.h"
@@ -41,6 +42,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/text/number_format.h"
 #include "platform/text/number_parse.h"
+#include "platform/text/date_time.h"
 
 namespace {
 
@@ -53,6 +55,7 @@ struct Options {
     std::string dataDir;
     std::string contentDir = "content";
     std::string timeServer;
+    std::optional<double> away;
     bool autoPlay = false;
     std::string scene;
     std::string screenshot;
@@ -71,10 +74,11 @@ constexpr std::string_view kUsage =
     "  --content DIR       the content folder (default: ./content)\n"
     "  --time-server URL   an http(s) address whose answers' date header gives the time\n"
     "                      (default: the content's setting, shipped empty: the device's clock)\n"
-    "  --auto-play         play by itself: tap, buy areas and train levels at a player's pace\n"
+    "  --auto-play         play by itself: the tutorial, taps, upgrades, train levels and offline earnings\n"
     "  --scene NAME        start in that scene of the build list instead of the first one\n"
     "  --devtools          start the developer tools (builds that have them)\n"
     "  --profile           --devtools with the main profiler on from the start\n"
+    "  --away SECONDS      start as if that long had passed since the stored end of play\n"
     "  --help              show this text\n";
 
 bool ParseSide(std::string_view text, int& side) {
@@ -158,6 +162,13 @@ int ParseOptions(int argc, char** argv, Options& options) {
                 return 2;
             }
             options.contentDir = text;
+        } else if (arg == "--away") {
+            double seconds = 0.0;
+            if (!value(text) || !ParseSeconds(text, seconds)) {
+                std::fputs("station: --away needs a number of seconds from 0 to 10000000\n", stderr);
+                return 2;
+            }
+            options.away = seconds;
         } else if (arg == "--time-server") {
             if (!value(text) || !(text.starts_with("http://") || text.starts_with("https://"))) {
                 std::fputs("station: --time-server needs an http:// or https:// address\n", stderr);
@@ -186,6 +197,17 @@ bool HasDisplay() {
         if (value && *value) return true;
     }
     return false;
+}
+
+// Moves the wall clock so that `seconds` have passed since the stored end of play (or since
+// now, when none is stored).
+void SetTimeAway(double seconds) {
+    using platform::text::DateTime;
+    const std::string& key = GameDefines::GlobalDefines::SK_SESSION_END_TIME;
+    std::optional<DateTime> end;
+    if (platform::Prefs::HasKey(key)) end = OfflineEarningsController::ParseSessionEnd(platform::Prefs::GetString(key));
+    const DateTime now = DateTime::UtcNow();
+    DateTime::SetUtcNowOffset(end.value_or(now).AddSeconds(seconds) - now);
 }
 
 void Print(const std::string& line) { std::fputs((line + "\n").c_str(), stdout); }
@@ -350,6 +372,7 @@ int main(int argc, char** argv) {
     RegisterGameTypes();
     VexloActor::RegisterTypes();
     Prefs::Open(Application::PersistentDataPath());
+    if (options.away) SetTimeAway(*options.away);
     VexloEngine::SaveDataFacade::InitOnLoad();
     VexloEngine::StaticFrameMessages::Init();
     // Loads at the first open; every close, a pause or the quit path, saves, as on the phone.

@@ -7,12 +7,14 @@
 #include "platform/core/object.h"
 
 class AreaBase;
+class AutoUpgradeButton;
 class CurrencyController;
 class GameController;
 class TapBase;
 
-// What happened in a run of the station, from the end of the controller's start-up on: money,
-// earnings and spending, upgrades and open areas. Call Update once per frame.
+// What happened in a run of the station, from the end of the controller's and the tutorial's
+// start-up on: money, earnings and spending, upgrades and open areas, the tutorial's step and the
+// earnings for time away. Call Update once per frame.
 class PlayReport {
 public:
     void Update();
@@ -32,12 +34,17 @@ private:
     platform::ScopedSubscription _moneyAdded;
     platform::ScopedSubscription _moneyDeducted;
     platform::ScopedSubscription _levelChanged;
+    platform::ScopedSubscription _offeredSubscription;
+    platform::ScopedSubscription _paidSubscription;
+    double _offlineOffered = 0.0;
+    double _offlinePaid = 0.0;
 };
 
-// Plays the station at a player's pace: each simulated second it buys the cheapest affordable
-// area, a locked one through its button, an open one by upgrading it as the panel does, and the
+// Plays the station at a player's pace, through the controls a player would press: first the
+// tutorial (the control its hand points at, closing the panel when it is in the way); then each
+// simulated second an auto-upgrade button, the upgrade panel or a locked area's button, and the
 // next train level while the train stands; three times a second it taps the entrance and the
-// busiest queue. Taps and train purchases go through the buttons' click handlers.
+// busiest queue. It claims the earnings for time away when the popup offers them.
 class AutoPlayer {
 public:
     static constexpr float TAPS_PER_SECOND = 3.0f;
@@ -48,8 +55,14 @@ private:
     void BuyCheapestArea(GameController& controller, CurrencyController& currency);
     void BuyTrainLevel() const;
     void Tap(AreaBase* area) const;
+    // One action for the running tutorial step; false when no step runs.
+    bool PlayTutorial(GameController& controller);
+    bool ClaimOfflineEarnings() const;
+    bool UpgradeThroughPanel() const;
+    bool PressAutoUpgradeButton();
 
-    int _lastSecond = -1;
+    int _lastHalfSecond = -1;
     int _lastTap = -1;
     std::vector<platform::Ref<TapBase>> _taps;
+    std::vector<platform::Ref<AutoUpgradeButton>> _autoUpgradeButtons;
 };
