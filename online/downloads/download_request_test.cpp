@@ -200,6 +200,20 @@ TEST_F(DownloadRequestTest, ALocalFileUrlReadsThatFile) {
     EXPECT_EQ(request->_pDownloadLocation(), DownloadLocation::LOCAL_PERSISTANT);
 }
 
+TEST_F(DownloadRequestTest, TheUrlHookRunsOncePerNewUrlAndResultHandlersCannotBeRemoved) {
+    DownloadRequest request;
+    int hooks = 0;
+    request._pOnParseUrl.Add([&](std::string& url) {
+        ++hooks;
+        url += "?v=2";
+    });
+    request.requestUrl("http://127.0.0.1/game.bundle");
+    request.requestUrl("http://127.0.0.1/game.bundle");
+    EXPECT_EQ(hooks, 1);
+    EXPECT_EQ(request.requestUrl(), "http://127.0.0.1/game.assetbundle?v=2");
+    request.RemoveOnResult(request.AddOnResult([] {}));
+}
+
 TEST_F(DownloadRequestTest, CopiesOfDifferentUrlsNeverShareAFile) {
     DownloadRequest a, b;
     a.requestUrl("https://a.com/b.c");

@@ -79,10 +79,18 @@ TEST_F(WebRequestQueueTest, NowStartsAtOnceNextGoesBeforeTheWaitingOnes) {
     queue.SendRequest(running);
     queue.Update();
     queue.SendRequest(waiting);
-    queue.PauseRequests(true, BooleanStateRequests::Source(std::make_shared<int>(1)));
+    const auto pauser = std::make_shared<int>(1);
+    queue.PauseRequests(true, BooleanStateRequests::Source(pauser));
     queue.SendRequestNext(next);
     queue.SendRequestNow(now);  // paused and at the limit, yet sent during the call
     EXPECT_EQ(sent, (std::vector<std::string>{"running", "now"}));
+    queue.PauseRequests(false, BooleanStateRequests::Source(pauser));
+    running->End();
+    now->End();
+    queue.Update();
+    next->End();
+    queue.Update();
+    EXPECT_EQ(sent, (std::vector<std::string>{"running", "now", "next", "waiting"}));
 }
 
 TEST_F(WebRequestQueueTest, LimitsZeroAndNegative) {
