@@ -257,6 +257,29 @@ TEST_F(DownloadRequestTest, ACachedCopyKeepsOnlyItsFreshnessHeadersAndServesLate
     for (DownloadStatus status : whileRunning) EXPECT_EQ(status, DownloadStatus::DOWNLOADING);
 }
 
+TEST_F(DownloadRequestTest, APackagedCopyIsReadFromTheStreamingAssetsAndAStaleOneFailsAsFailed) {
+    VexloEngine::testing::ContentFolder content;
+    auto fresh = Make<DownloadRequest_LocalOnly>("https://cdn.test/data/list.json");
+    const std::string packaged = "streaming/" + fresh->_pFileName();
+    content.Write(packaged, "packaged");
+    EXPECT_TRUE(fresh->hasLocalStreamingFile());
+    fresh->download();
+    ASSERT_TRUE(TickUntil([&] { return Ended(); }));
+    EXPECT_EQ(seen, (std::vector<DownloadStatus>{DownloadStatus::SUCCEEDED}));
+    EXPECT_EQ(fresh->_pDownloadLocation(), DownloadLocation::LOCAL_STREAMING);
+    EXPECT_EQ(fresh->_pResponseString(), "packaged");
+
+    // Out of date, with no persistent copy and no network allowed: a failure, and it says so.
+    seen.clear();
+    successes = failures = 0;
+    content.Write(packaged + std::string(DownloadRequest::HEADER_INFO_SUFFIX), "{\"Cache-Control\":\"no-cache\"}");
+    auto stale = Make<DownloadRequest_LocalOnly>("https://cdn.test/data/list.json");
+    stale->download();
+    ASSERT_TRUE(TickUntil([&] { return Ended(); }));
+    EXPECT_EQ(seen, (std::vector<DownloadStatus>{DownloadStatus::FAILED}));
+    EXPECT_EQ(successes, 0);
+}
+
 TEST_F(DownloadRequestTest, FreshnessOfACopyFromItsHeaderFile) {
     server.Route("/item", LoopbackHttpServer::Reply("HTTP/1.1 200 OK", {}, "remote"));
     const auto hoursAgo = [](double hours) {
