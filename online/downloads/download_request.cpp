@@ -96,8 +96,10 @@ void DownloadRequest::requestUrl(const std::string& url) {
 }
 
 void DownloadRequest::dataPath(const std::string& path) {
-    if (path == _dataPath) return;
-    _dataPath = path;
+    // Copies are named inside the folder, so it always ends in "/".
+    const std::string folder = WithTrailingSlash(path);
+    if (folder == _dataPath) return;
+    _dataPath = folder;
     parseURL();
 }
 

@@ -212,6 +212,8 @@ TEST_F(DownloadRequestTest, TheUrlHookRunsOncePerNewUrlAndResultHandlersCannotBe
     EXPECT_EQ(hooks, 1);
     EXPECT_EQ(request.requestUrl(), "http://127.0.0.1/game.assetbundle?v=2");
     request.RemoveOnResult(request.AddOnResult([] {}));
+    request.dataPath("/elsewhere");
+    EXPECT_TRUE(request._pLocalFilePath().starts_with("/elsewhere/"));
 }
 
 TEST_F(DownloadRequestTest, CopiesOfDifferentUrlsNeverShareAFile) {
