@@ -23,15 +23,35 @@ void Transform::SetLocalScale(Vector3 scale) {
 }
 void Transform::SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
+void Transform::MarkWorldStale() {
+    if (_worldStale) return;
+    _worldStale = true;
+    _worldInverseStale = true;
+    for (Transform* child : _children) child->MarkWorldStale();
+}
+
+const Matrix4x4& Transform::CachedLocalToWorld() const {
+    if (_worldStale) {
+        const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+        _localToWorld = _parent ? _parent->CachedLocalToWorld() * local : local;
+        _worldRotation = _parent ? _parent->_worldRotation * _localRotation : _localRotation;
+        _worldStale = false;
+    }
+    return _localToWorld;
+}
+
 Vector3 Transform::Position() const {
-    return _parent ? _parent->LocalToWorldMatrix().MultiplyPoint3x4(_localPosition) : _localPosition;
+    return _parent ? _parent->CachedLocalToWorld().MultiplyPoint3x4(_localPosition) : _localPosition;
 }
 
 void Transform::SetPosition(Vector3 position) {
     SetLocalPosition(_parent ? _parent->WorldToLocalMatrix().MultiplyPoint3x4(position) : position);
 }
 
-Quaternion Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
+Quaternion Transform::Rotation() const {
+    CachedLocalToWorld();
+    return _worldRotation;
+}
 
 void Transform::SetRotation(Quaternion rotation) {
     SetLocalRotation(_parent ? Quaternion::Inverse(_parent->Rotation()) * rotation : rotation);
@@ -54,12 +74,15 @@ Vector3 Transform::Right() const { return Rotation() * Vector3::Right(); }
 Vector3 Transform::Up() const { return Rotation() * Vector3::Up(); }
 void Transform::SetForward(Vector3 forward) { SetRotation(Quaternion::LookRotation(forward)); }
 
-Matrix4x4 Transform::LocalToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-    return _parent ? _parent->LocalToWorldMatrix() * local : local;
-}
+Matrix4x4 Transform::LocalToWorldMatrix() const { return CachedLocalToWorld(); }
 
-Matrix4x4 Transform::WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+Matrix4x4 Transform::WorldToLocalMatrix() const {
+    if (_worldInverseStale || _worldStale) {
+        _worldToLocal = CachedLocalToWorld().Inverse();
+        _worldInverseStale = false;
+    }
+    return _worldToLocal;
+}
 
 Vector3 Transform::TransformPoint(Vector3 point) const { return LocalToWorldMatrix().MultiplyPoint3x4(point); }
 Vector3 Transform::InverseTransformPoint(Vector3 point) const { return WorldToLocalMatrix().MultiplyPoint3x4(point); }
@@ -207,6 +230,11 @@ void Transform::TakePlaceOf(Transform& other) {
     for (Transform* child : _children) child->_parent = this;
     if (_parent) std::replace(_parent->_children.begin(), _parent->_children.end(), &other, this);
     other._parent = nullptr;
+    // The children were fresh under the old transform; this one starts stale.
+    for (Transform* child : _children) {
+        child->_worldStale = false;
+        child->MarkWorldStale();
+    }
     MarkChanged();
 }
 
@@ -215,6 +243,7 @@ void Transform::DetachFromParent() {
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
+    MarkWorldStale();
 }
 
 }  // namespace platform

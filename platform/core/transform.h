@@ -79,7 +79,10 @@ public:
 protected:
     // Lets a derived transform (rect transforms) react to a new parent.
     virtual void OnParentChanged() {}
-    void MarkChanged() { _hasChanged = true; }
+    void MarkChanged() {
+        _hasChanged = true;
+        MarkWorldStale();
+    }
 
 private:
     friend class SceneObject;
@@ -87,6 +90,10 @@ private:
     // Takes over the hierarchy place of another transform (used when a transform is replaced).
     void TakePlaceOf(Transform& other);
     void DetachFromParent();
+    // World placement is cached; a change marks this transform and everything below it stale.
+    // A fresh transform always has a fresh parent, so marking stops at an already stale one.
+    void MarkWorldStale();
+    const Matrix4x4& CachedLocalToWorld() const;
 
     Vector3 _localPosition{};
     Quaternion _localRotation = Quaternion::Identity();
@@ -94,6 +101,11 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     bool _hasChanged = true;
+    mutable bool _worldStale = true;
+    mutable bool _worldInverseStale = true;
+    mutable Matrix4x4 _localToWorld;
+    mutable Matrix4x4 _worldToLocal;
+    mutable Quaternion _worldRotation;
 };
 
 }  // namespace platform

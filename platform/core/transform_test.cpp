@@ -2,6 +2,7 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/testing/world.h"
+#include "platform/ui/rect_transform.h"
 
 using namespace platform;
 
@@ -72,6 +73,37 @@ TEST_F(TransformTest, LookAtAndRotateAround) {
     t->SetPosition({1, 0, 0});
     t->RotateAround({0, 0, 0}, {0, 1, 0}, 90);  // +x goes to -z, left-handed
     ExpectNear(t->Position(), {0, 0, -1});
+}
+
+TEST_F(TransformTest, CachedWorldPlacementFollowsEveryAncestorChange) {
+    Transform* leaf = SceneObject::Create("leaf", child)->GetTransform();
+    leaf->SetLocalPosition({0, 0, 1});
+    ExpectNear(leaf->Position(), {0, 0, 1});
+
+    parent->SetLocalPosition({3, 0, 0});
+    ExpectNear(leaf->Position(), {3, 0, 1});
+    parent->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    ExpectNear(leaf->Position(), {4, 0, 0});
+    ExpectNear(leaf->Forward(), {1, 0, 0});
+    ExpectNear(leaf->InverseTransformPoint({4, 0, 0}), {0, 0, 0});
+    parent->SetLocalScale({2, 2, 2});
+    ExpectNear(leaf->Position(), {5, 0, 0});
+
+    Transform* other = SceneObject::Create("other")->GetTransform();
+    other->SetLocalPosition({0, 7, 0});
+    child->SetParent(other, false);
+    ExpectNear(leaf->Position(), {0, 7, 1});
+    child->SetParent(nullptr, false);
+    ExpectNear(leaf->Position(), {0, 0, 1});
+
+    // A replaced transform keeps its children's world placement current.
+    child->SetParent(other, false);
+    ExpectNear(leaf->Position(), {0, 7, 1});
+    child->GetSceneObject()->AddComponent<RectTransform>();
+    Transform* replaced = child->GetSceneObject()->GetTransform();
+    ASSERT_EQ(leaf->Parent(), replaced);
+    replaced->SetLocalPosition({1, 0, 0});
+    ExpectNear(leaf->Position(), {1, 7, 1});
 }
 
 }  // namespace
