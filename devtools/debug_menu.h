@@ -100,6 +100,8 @@ public:
     const std::string& _pDebugText() const { return _debugText; }
     const platform::Rect& _pButtonRect() const { return _buttonRect; }
     const platform::Rect& _pTextContentRect() const { return _textContentRect; }
+    // Whether a text function has ever produced text.
+    bool _pHasTextDefined() const { return _hasTextDefined; }
 
     // Raised after showing and after hiding.
     platform::Event<VexloDebugMenu*> _onShown;
@@ -131,6 +133,9 @@ public:
     virtual void DrawInfoText();
 
 protected:
+    // What functions handed out by a page hold to see whether it still exists.
+    const std::shared_ptr<VexloDebugMenu*>& _pHandle() const { return _handle; }
+
     std::string _debugMenuName;
 
 private:

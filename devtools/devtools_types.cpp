@@ -3,6 +3,7 @@
 #include "devtools/draw/debug_floating_text.h"
 #include "devtools/draw/debug_fps_display.h"
 #include "devtools/log/debug_log_serializer.h"
+#include "devtools/menu/debug_menu_manager.h"
 #include "devtools/profiler/debug_profiler_base.h"
 
 namespace VexloEngine {
@@ -14,6 +15,7 @@ void RegisterDevtoolsTypes() {
     DebugFPSDisplay::RegisterType();
     DebugFloatingText::RegisterType();
     DebugFloatingTextPool::RegisterType();
+    VexloDebugMenuManager::RegisterType();
 }
 
 }  // namespace VexloEngine

@@ -3,6 +3,7 @@
 #ifdef STATION_DEVTOOLS
 #include "devtools/devtools_types.h"
 #include "devtools/log/debug_log_serializer.h"
+#include "devtools/menu/debug_menu_manager.h"
 #include "devtools/profiler/debug_profiler_base.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
@@ -29,6 +30,10 @@ void StartDeveloperTools(bool profile) {
 
 void PrintDeveloperToolsSummary(bool profile, void (*print)(const std::string& line)) {
     print("log mirror: " + VexloEngine::DebugLogSerializer::_sLogFilePath());
+    std::string pages;
+    for (const auto& page : VexloEngine::VexloDebugMenuManager::_pRootMenus())
+        pages += (pages.empty() ? "" : ", ") + page->_pDebugMenuName();
+    print("debug menu pages: " + pages);
     if (!profile) return;
     print("main profiler:");
     const std::string dump = VexloEngine::MainProfiler::_pInstance()->Dump();

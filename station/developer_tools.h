@@ -7,7 +7,8 @@ namespace station {
 
 bool DeveloperToolsBuilt();
 void StartDeveloperTools(bool profile);
-// Lines for the headless summary: the log mirror's path, and the profiler's last dump.
+// Lines for the headless summary: the log mirror's path, the debug menu's root pages and the
+// profiler's last dump.
 void PrintDeveloperToolsSummary(bool profile, void (*print)(const std::string& line));
 
 }  // namespace station

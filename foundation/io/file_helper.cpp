@@ -98,14 +98,15 @@ void FileHelper::EnsureContainingDirectoryExists(const fs::path& filePath) {
                                    directory.string());
 }
 
-void FileHelper::WriteTextFile(const fs::path& filePath, std::string_view fileContents) {
+bool FileHelper::WriteTextFile(const fs::path& filePath, std::string_view fileContents) {
     EnsureContainingDirectoryExists(filePath);
-    if (!WriteAll(filePath, fileContents))
-        platform::Log::Warning(std::string(LOG_TAG) + "WriteTextFile: Failed to write file:" + filePath.string());
+    if (WriteAll(filePath, fileContents)) return true;
+    platform::Log::Warning(std::string(LOG_TAG) + "WriteTextFile: Failed to write file:" + filePath.string());
+    return false;
 }
 
-void FileHelper::WriteTextFile(const fs::path& filePath, const std::vector<std::string>& fileLines) {
-    WriteTextFile(filePath, JoinLines(fileLines));
+bool FileHelper::WriteTextFile(const fs::path& filePath, const std::vector<std::string>& fileLines) {
+    return WriteTextFile(filePath, JoinLines(fileLines));
 }
 
 void FileHelper::ForEachFileInDirectory(const fs::path& directory, const EntryAction& action, const EntryMatch& match) {

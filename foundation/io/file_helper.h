@@ -23,8 +23,9 @@ public:
     using DDirectoryCopyFilter = std::function<bool(std::string& filename)>;
 
     static void EnsureContainingDirectoryExists(const std::filesystem::path& filePath);
-    static void WriteTextFile(const std::filesystem::path& filePath, std::string_view fileContents);
-    static void WriteTextFile(const std::filesystem::path& filePath, const std::vector<std::string>& fileLines);
+    // Whether the file was written (a failure is also logged).
+    static bool WriteTextFile(const std::filesystem::path& filePath, std::string_view fileContents);
+    static bool WriteTextFile(const std::filesystem::path& filePath, const std::vector<std::string>& fileLines);
 
     // Direct entries only, in the order the file system lists them; nothing for a missing
     // directory. match may be null.

@@ -46,11 +46,11 @@ TEST_F(FileHelperTest, LocalFileUrls) {
 TEST_F(FileHelperTest, WriteTextFileCreatesDirectoriesAndLogsFailures) {
     const fs::path file = Make("a/b/c.txt", "hello");
     EXPECT_EQ(Read(file), "hello");
-    FileHelper::WriteTextFile(file, std::vector<std::string>{"x", "y"});
+    EXPECT_TRUE(FileHelper::WriteTextFile(file, std::vector<std::string>{"x", "y"}));
     EXPECT_EQ(Read(file), "x\ny\n");
 
     VexloEngine::testing::LogCapture log;
-    FileHelper::WriteTextFile(Dir() / "a" / "b", "into a directory");
+    EXPECT_FALSE(FileHelper::WriteTextFile(Dir() / "a" / "b", "into a directory"));
     EXPECT_EQ(log.Messages(), std::vector<std::string>{"[FileHelper] WriteTextFile: Failed to write file:" +
                                                        (Dir() / "a" / "b").string()});
 }
