@@ -22,6 +22,7 @@ struct ImmediateState {
     Vector2 uv;
     Ref<Material> material;
     int pass = 0;
+    platform::Color materialColor = platform::Color::White();
     std::vector<ImmediateBatch> batches;
     std::vector<ImmediateVertex> vertices;
     std::vector<QueuedMesh> meshes;
@@ -100,6 +101,7 @@ void GL::Begin(int mode) {
     batch.space = s.current.space;
     batch.material = s.material;
     batch.pass = s.pass;
+    batch.materialColor = s.materialColor;
     s.batches.push_back(batch);
 }
 
@@ -134,6 +136,7 @@ void GL::TexCoord2(float x, float y) { State().uv = {x, y}; }
 void GL::SetActiveMaterial(Material* material, int pass) {
     State().material = material;
     State().pass = pass;
+    State().materialColor = material ? material->GetColor() : platform::Color::White();
 }
 
 const std::vector<ImmediateBatch>& GL::Batches() { return State().batches; }

@@ -34,6 +34,9 @@ struct ImmediateBatch {
     ImmediateSpace space = ImmediateSpace::World;
     Ref<Material> material;
     int pass = 0;
+    // The material's colour when its pass was selected: later changes to the material do not
+    // reach batches already begun.
+    Color materialColor = Color::White();
 };
 
 // Immediate drawing for this frame: primitives from vertices and colours under a matrix stack,

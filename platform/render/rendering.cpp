@@ -108,7 +108,7 @@ void AppendImmediate(DrawList& list) {
         item.view = batch.space == ImmediateSpace::World ? list.mainView : -1;
         item.matrix = batch.matrix;
         item.material = batch.material.Get();
-        if (item.material) item.color = item.material->GetColor();
+        if (item.material) item.color = batch.materialColor;
         item.primitive = batch.mode;
         item.space = batch.space;
         item.firstVertex = static_cast<int>(list.vertices.size());
