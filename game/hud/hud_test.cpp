@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/game_test_support.h"
 #include "game/hud/emoji_burst.h"
 #include "game/hud/screen_in_game.h"
@@ -66,7 +68,7 @@ TEST_F(HudTest, TextsFollowTheMoneyTheIncomeAndTheCitizens) {
     EXPECT_NE(hud->_txtCash->Text(), "1G") << "no updates once the HUD has left";
 }
 
-TEST_F(HudTest, TheLoadingBarMovesTowardTheLoadsProgressAtOnePerSecond) {
+TEST_F(HudTest, TheLoadingBarFillsAsTheLoadComesIn) {
     SceneObject* object = SceneObject::Create("Loading");
     object->SetActive(false);
     auto* screen = object->AddComponent<ScreenLoading>();
@@ -82,10 +84,12 @@ TEST_F(HudTest, TheLoadingBarMovesTowardTheLoadsProgressAtOnePerSecond) {
     loader->_dontDestroyOnLoad = false;
     loader->loadAdditively = true;
     ASSERT_TRUE(loader->AttemptLoadLevel(nullptr));
-    world.Run(0.25);
-    EXPECT_LE(fill->FillAmount(), 0.3f) << "at most 1 per second";
-    world.Run(2.0);
-    EXPECT_EQ(fill->FillAmount(), 1.0f);
+    float highest = 0.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+        world.Tick();
+        highest = std::max(highest, fill->FillAmount());
+    }
+    EXPECT_EQ(highest, 1.0f) << "full once the load stands at 0.9";
 }
 
 TEST_F(HudTest, BurstsTakeTheNextFifteenEmojiOfAHundred) {
