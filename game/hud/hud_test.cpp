@@ -19,6 +19,7 @@ namespace {
 
 class HudTest : public ::testing::Test {
 protected:
+    HudTest() { game_testing::RegisterTypes(); }
     platform::testing::World world;
 };
 
