@@ -17,8 +17,6 @@
 #include "platform/testing/world.h"
 #include "bench/allocation_counter.h"
 
-// Counts heap allocations so the benchmark can report them per frame.
-
 namespace {
 
 using namespace VexloActor;
