@@ -2,6 +2,7 @@
 
 #include "online/analytics/analytics_facade.h"
 #include "online/analytics/facebook_analytics_system.h"
+#include "online/analytics/internal_analytics_system.h"
 #include "online/analytics/other_analytics_systems.h"
 #include "online/downloads/global_download_queue.h"
 #include "online/encryption/basic_encryption.h"
@@ -17,6 +18,7 @@ void RegisterOnlineTypes() {
     Analytics::AnalyticsFacade::RegisterType();
     Analytics::RegisterOtherAnalyticsSystems();
     Analytics::AnalyticsSystem_FacebookAnalytics::RegisterType();
+    Analytics::AnalyticsSystem_Internal::RegisterType();
     FacebookFacade::RegisterType();
     Fakebook::RegisterType();
     GlobalDownloadQueue::RegisterType();

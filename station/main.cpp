@@ -26,6 +26,7 @@
 #include "presentation/presentation_types.h"
 #include "platform/core/application.h"
 #include "online/analytics/analytics_facade.h"
+#include "online/analytics/internal_analytics_system.h"
 #include "save/save_data_facade.h"
 #include "station/developer_tools.h"
 #include "save/save_types.h"
@@ -256,9 +257,14 @@ void PrintOnlineSummary(bool userIdWasStored) {
     Print(std::string("user id: ") + (!hasUserId ? "none" : userIdWasStored ? "kept from an earlier run" : "new"));
     Print("tracking consent: " + std::string(UserTrackingFacade::ConsentName(UserTrackingFacade::_pUserConsent())));
     Print(std::string("social SDK started: ") + (platform::SocialSdk::Get().IsInitialized() ? "yes" : "no"));
-    if (const auto* analytics = VexloEngine::Analytics::AnalyticsFacade::_pInstance())
+    if (const auto* analytics = VexloEngine::Analytics::AnalyticsFacade::_pInstance()) {
         for (const auto& [system, count] : analytics->_pEventCounts())
             Print("analytics events to " + system + ": " + platform::text::ToString(count));
+        if (auto* internal = analytics->GetComponentInChildren<VexloEngine::Analytics::AnalyticsSystem_Internal>()) {
+            Print("analytics posts sent: " + platform::text::ToString(internal->_pPostsSent()));
+            Print("analytics posts waiting: " + platform::text::ToString(internal->_pPostsWaiting()));
+        }
+    }
 }
 
 // Simulates `seconds` of play at 60 frames a second as fast as the machine allows.

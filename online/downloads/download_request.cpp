@@ -366,6 +366,7 @@ void DownloadRequest::onResponseComplete() {
 void DownloadRequest::retryOrFail(const std::string& message, bool mayResend) {
     Log(message);
     abandonTransfers();
+    if (_downloadLocation == DownloadLocation::REMOTE && !mayResend) _mayHaveReachedServer = true;
     // Local reads and GETs are safe to repeat; a post that reached the server is not.
     const bool repeatable = _downloadLocation != DownloadLocation::REMOTE || !isPost() || mayResend;
     if (repeatable && numAttempts < maxAttempts) {
@@ -427,6 +428,7 @@ void DownloadRequest::ClearDownload() {
     _hasCacheTimeoutBeenSet = false;
     _hasBeenDownloaded = false;
     _hasEncounteredFatalError = false;
+    _mayHaveReachedServer = false;
 }
 
 bool DownloadRequest::_pHasResponse() const {
@@ -507,6 +509,7 @@ int DownloadRequest::parseResponseCode(std::string_view statusLine) const {
 }
 
 void DownloadRequest::success() {
+    if (_downloadLocation == DownloadLocation::REMOTE) _mayHaveReachedServer = true;
     if (doLocalHeaderInfo && !_hasCheckedForLocalHeaderInfo && _downloadLocation != DownloadLocation::REMOTE &&
         !_isLocalFileUrl) {
         fetchLocalHeaderInfo();

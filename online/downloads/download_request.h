@@ -133,6 +133,9 @@ public:
     std::string _pRequestURLWithFormData() const;
     const HeaderMap& _pResponseHeaders() const { return _responseHeaders; }
     int _pNumAttempts() const { return numAttempts; }
+    // A network try got past connecting (an answer, a stall or a dropped connection): the server
+    // may have the request, so a post must not go again.
+    bool _pMayHaveReachedServer() const { return _mayHaveReachedServer; }
     bool hasLocalFile() const;
     bool hasLocalStreamingFile() const;
     bool hasLocalHeaderFile() const;
@@ -220,6 +223,7 @@ private:
     bool _hasPreprocessed = false;
     bool _hasBeenDownloaded = false;
     bool _hasEncounteredFatalError = false;
+    bool _mayHaveReachedServer = false;
 
     HeaderMap _responseHeaders;
     bool _hasCheckedForLocalHeaderInfo = false;
