@@ -35,9 +35,9 @@ public:
 
     LogBuffer(EBufferSize bufferSize, bool isShowTimeStamp);
 
-    void Log(std::string_view message, const void* context = nullptr) { LogInternal(LOG_TYPE_MESSAGE, message); }
-    void LogWarning(std::string_view message, const void* context = nullptr) { LogInternal(LOG_TYPE_WARNING, message); }
-    void LogError(std::string_view message, const void* context = nullptr) { LogInternal(LOG_TYPE_ERROR, message); }
+    void Log(std::string_view message, const void* = nullptr) { LogInternal(LOG_TYPE_MESSAGE, message); }
+    void LogWarning(std::string_view message, const void* = nullptr) { LogInternal(LOG_TYPE_WARNING, message); }
+    void LogError(std::string_view message, const void* = nullptr) { LogInternal(LOG_TYPE_ERROR, message); }
     void Clear();
     void ForEachEntry(const OnEntry& onMessage, const OnEntry& onWarning, const OnEntry& onError) const;
     void DumpToEngineLog(std::string_view logPrefix, bool isClearLog);

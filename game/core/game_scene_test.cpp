@@ -133,7 +133,9 @@ TEST_F(GameSceneTest, StartUpRunsPoolsCitizensControllerCameraTheSignThenScreens
         auto* step = child->GetSceneObject()->GetComponent<VexloEngine::InitialisationObject>();
         ASSERT_TRUE(step);
         auto* proxy = dynamic_cast<VexloEngine::InitialisationProxy*>(step);
-        if (proxy) ASSERT_TRUE(proxy->_targetScript);
+        if (proxy) {
+            ASSERT_TRUE(proxy->_targetScript);
+        }
         targets.push_back(platform::Types::TypeOf(proxy ? *proxy->_targetScript : *step)->ShortName());
     }
     EXPECT_EQ(targets, (std::vector<std::string>{"AnalyticsFacade", "ObjectPoolProject", "CitizensController",
