@@ -101,9 +101,8 @@ std::optional<Picture> Screenshot(const std::vector<std::string>& env) {
     return Picture{image->width, image->height, std::move(image->rgba)};
 }
 
-// The station's areas show in their own colours, and its labels (the HUD's money among them,
-// once there is a HUD) as light text in the top quarter: enough light pixels to be letters,
-// few enough not to be a filled box.
+// The station's areas show in their own colours, and the HUD's money (top left, beside its
+// coin) as light text: enough light pixels to be digits, few enough not to be a filled box.
 void ExpectStation(const Picture& p) {
     ASSERT_EQ(p.width, 540);
     ASSERT_EQ(p.height, 960);
@@ -113,17 +112,17 @@ void ExpectStation(const Picture& p) {
             const std::uint8_t* c = p.At(x, y);
             colours.insert(static_cast<std::uint32_t>(c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4));
         }
-    EXPECT_GE(colours.size(), 6u) << "the ground, the street, areas, their tap areas and signs";
+    EXPECT_GE(colours.size(), 6u) << "the ground, areas, their tap areas, signs and the HUD";
 
     int light = 0;
-    const int band = p.height / 4;
-    for (int y = 0; y < band; ++y)
-        for (int x = 0; x < p.width; ++x) {
+    const int width = p.width / 2, height = 100;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
             const std::uint8_t* c = p.At(x, y);
             light += c[0] > 215 && c[1] > 215 && c[2] > 215;
         }
-    EXPECT_GT(light, 300) << "letters of the labels";
-    EXPECT_LT(light, p.width * band / 5) << "text, not a filled box";
+    EXPECT_GT(light, 150) << "the money's digits";
+    EXPECT_LT(light, width * height / 4) << "text, not a filled box";
 }
 
 TEST(Screenshot, OffscreenDriverShowsTheSceneAndTheMoney) {
