@@ -8,8 +8,10 @@
 #include "game/citizens/citizens_controller.h"
 #include "game/core/game_controller.h"
 #include "game/game_types.h"
+#include "game/hud/screen_in_game.h"
 #include "game/money/currency_controller.h"
 #include "platform/core/scene.h"
+#include "platform/prefs/prefs.h"
 #include "platform/render/rendering.h"
 #include "platform/testing/world.h"
 
@@ -25,8 +27,8 @@ void BuyEverything(GameController& controller, CurrencyController& currency) {
     }
 }
 
-// One frame of the authored station with every area bought and about 200 citizens along the
-// chain, as the headless program runs it (no draw list).
+// One frame of the authored station with the HUD shown, the tutorial done, every area bought and
+// about 200 citizens along the chain, as the headless program runs it (no draw list).
 void BM_GameFrameFullStation(benchmark::State& state) {
     platform::testing::World world;
     platform::Rendering::SetBackend(std::make_unique<platform::HeadlessBackend>(false));
@@ -34,11 +36,12 @@ void BM_GameFrameFullStation(benchmark::State& state) {
     VexloEngine::RegisterPresentationTypes();
     VexloEngine::RegisterOnlineTypes();
     RegisterGameTypes();
-    platform::Scenes::LoadScene(GameDefines::GlobalDefines::NAME_SCENE_GAME);
-    world.Run(0.5);
+    platform::Prefs::SetInt(GameDefines::GlobalDefines::SK_FTUE_COMPLETE, 1);
+    platform::Scenes::LoadScene(platform::Scenes::BuildList().front());
+    world.Run(1.0);
     GameController* controller = GameController::_pInstance();
     CurrencyController* currency = CurrencyController::_pInstance();
-    if (!controller || !currency) {
+    if (!controller || !currency || !ScreenInGame::_pInstance() || !ScreenInGame::_pInstance()->_pIsShowing()) {
         state.SkipWithError("the game scene did not start");
         return;
     }

@@ -42,8 +42,13 @@ bool ScreenOverlayFtue::CanvasPointOver(platform::Vector3 worldPosition, platfor
     if (!_camera) _camera = platform::Camera::Main();
     const VexloEngine::ScreenFacade* screens = VexloEngine::Facades<VexloEngine::ScreenFacade>::Instance();
     if (!_camera || !screens) return false;
-    const platform::Vector3 screenPoint = _camera->WorldToScreenPoint(worldPosition);
-    return screens->ScreenToCanvasWorldPoint(platform::Vector2(screenPoint), canvasPoint);
+    const platform::Vector2 screenPoint(_camera->WorldToScreenPoint(worldPosition));
+    if (screens->ScreenToCanvasWorldPoint(screenPoint, canvasPoint)) return true;
+    // An overlay canvas needs no UI camera: its world space is the screen's.
+    const platform::Canvas* canvas = screens->_uiMainCanvas.Get();
+    const platform::RectTransform* rect = canvas ? platform::RectTransform::Of(canvas->GetTransform()) : nullptr;
+    return rect && !screens->_pMainUICamera() && canvas->GetRenderMode() == platform::RenderMode::ScreenSpaceOverlay &&
+           platform::RectTransformUtility::ScreenPointToWorldPointInRectangle(*rect, screenPoint, nullptr, canvasPoint);
 }
 
 void ScreenOverlayFtue::MoveHandToWorldPosition(platform::Vector3 worldPosition) {

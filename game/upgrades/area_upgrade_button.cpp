@@ -49,6 +49,12 @@ void AreaUpgradeButton::BtnOnPressed() {
 void AreaUpgradeButton::UpdateInfo(int areaLevel, double cost, double upgradeCost, bool isAvailable) {
     const CurrencyController* currency = CurrencyController::_pInstance();
     if (!currency) return;
+    const double money = currency->_pMoney();
+    const bool open = areaLevel != -1 && cost != -1.0;
+    const Shown shown{areaLevel, cost, upgradeCost, isAvailable, open && cost <= money,
+                      open && upgradeCost != -1.0 && money >= cost + upgradeCost};
+    if (_shown == shown) return;
+    _shown = shown;
     if (_renderer) {
         platform::Material* material = isAvailable ? _unlockedMaterial.Get() : _lockedMaterial.Get();
         if (_renderer->SharedMaterial() != material) _renderer->SetSharedMaterial(material);
@@ -77,11 +83,10 @@ void AreaUpgradeButton::UpdateInfo(int areaLevel, double cost, double upgradeCos
         SetShown(_upArrow2Obj, false);
         return;
     }
-    const double money = currency->_pMoney();
     SetText(_costText, _displayCostEveryLevel ? PriceText(cost) : "");
     SetText(_levelText, levelText);
-    SetShown(_upArrow1Obj, cost <= money);
-    SetShown(_upArrow2Obj, upgradeCost != -1.0 && money >= cost + upgradeCost);
+    SetShown(_upArrow1Obj, shown.arrow1);
+    SetShown(_upArrow2Obj, shown.arrow2);
 }
 
 void AreaUpgradeButton::RegisterType() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -50,5 +51,13 @@ protected:
     void Awake() override;
 
 private:
+    // What the display shows now; the money changes often and mostly changes nothing.
+    struct Shown {
+        int level = 0;
+        double cost = 0.0, upgradeCost = 0.0;
+        bool available = false, arrow1 = false, arrow2 = false;
+        bool operator==(const Shown&) const = default;
+    };
+    std::optional<Shown> _shown;
     platform::ScopedSubscription _click;
 };
