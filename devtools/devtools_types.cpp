@@ -2,6 +2,7 @@
 
 #include "devtools/draw/debug_floating_text.h"
 #include "devtools/draw/debug_fps_display.h"
+#include "devtools/log/debug_log_popup.h"
 #include "devtools/log/debug_log_serializer.h"
 #include "devtools/menu/debug_menu_manager.h"
 #include "devtools/profiler/debug_profiler_base.h"
@@ -15,6 +16,8 @@ void RegisterDevtoolsTypes() {
     DebugFPSDisplay::RegisterType();
     DebugFloatingText::RegisterType();
     DebugFloatingTextPool::RegisterType();
+    DebugTools::DebugLogPopup::RegisterType();
+    DebugTools::DebugLogPopupDriver::RegisterType();
     VexloDebugMenuManager::RegisterType();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/label.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/screen.h"
@@ -46,6 +47,7 @@ void RegisterUiTypes() {
     Graphic::RegisterType();
     Image::RegisterType();
     Label::RegisterType();
+    InputField::RegisterType();
     Selectable::RegisterType();
     Button::RegisterType();
     ScrollRect::RegisterType();
