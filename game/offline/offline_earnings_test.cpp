@@ -4,6 +4,8 @@
 
 #include "foundation/core/global_defines.h"
 #include "game/game_test_support.h"
+#include "platform/core/runtime.h"
+#include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/prefs/prefs.h"
 #include "platform/text/culture.h"
@@ -130,6 +132,33 @@ TEST_F(OfflineEarningsTest, APopupWithoutCoinsClosesAfterTheClaim) {
     p.popup->BtnClaim();
     world.Run(0.5);
     EXPECT_EQ(log.CountStartingWith("Popup: EndFlow", platform::LogType::Error), 1) << "it asked its flow to end";
+}
+
+TEST_F(OfflineEarningsTest, InTheGameAPauseWhileThePopupIsOpenAddsToTheAmountThatIsPaid) {
+    game_testing::RegisterTypes();
+    platform::Prefs::SetInt(GlobalDefines::SK_FTUE_COMPLETE, 1);
+    platform::Prefs::SetInt(GlobalDefines::SK_TICKET_WINDOW_AREA_DATA + "0", 0);
+    platform::Prefs::SetInt(GlobalDefines::SK_TICKET_LINE_AREA_DATA + "0", 0);
+    platform::Prefs::SetString(GlobalDefines::SK_SESSION_END_TIME,
+                               OfflineEarningsController::SessionEndText(DateTime::UtcNow().AddSeconds(-3600.0)));
+    ASSERT_TRUE(platform::Scenes::LoadScene(platform::Scenes::BuildList().front()));
+    world.Run(2.0);
+    ScreenOverlayOfflineEarnings* popup = ScreenOverlayOfflineEarnings::_pInstance();
+    ASSERT_TRUE(popup && popup->_pIsShowing());
+    const double first = popup->_pAmount();
+    EXPECT_GT(first, 0.0);
+    platform::Runtime::NotifyPause(true);
+    world.Tick();
+    DateTime::SetUtcNowOffset(TimeSpan::FromSeconds(600.0));
+    platform::Runtime::NotifyPause(false);
+    world.Run(0.5);
+    const double shown = popup->_pAmount();
+    EXPECT_GT(shown, first) << "the second offer joins the first";
+    const double before = CurrencyController::_pInstance()->_pMoney();
+    popup->BtnClaim();
+    EXPECT_EQ(CurrencyController::_pInstance()->_pMoney(), before + shown);
+    world.Run(3.0);
+    EXPECT_FALSE(popup->_pIsShowing()) << "closed once the coins have landed";
 }
 
 }  // namespace

@@ -14,7 +14,10 @@
 #include "game/tutorial/screen_overlay_ftue.h"
 #include "game/upgrades/area_upgrade_button.h"
 #include "game/upgrades/upgrade_panel.h"
+#include "app/singletons/facades.h"
 #include "platform/core/runtime.h"
+#include "platform/ui/rect_transform.h"
+#include "presentation/screens/screen_facade.h"
 #include "platform/core/scene.h"
 #include "platform/ui/label.h"
 #include "platform/ui/selectable.h"
@@ -69,6 +72,9 @@ TEST_F(TutorialTest, AWalkThroughEveryStepByClicksStoresTheEndAndReportsFiveStag
     ASSERT_TRUE(overlay);
     EXPECT_TRUE(overlay->_pIsShowing());
     EXPECT_EQ(controller->_pAreaTicketWindows()[0]->_pLevel(), -1);
+    platform::RectTransform* autoUpgrades = ScreenInGame::_pInstance()->_autoUpgradeButtonsPanel.Get();
+    ASSERT_TRUE(autoUpgrades);
+    EXPECT_EQ(autoUpgrades->AnchoredPosition().y, -400.0f) << "parked while the tutorial runs";
 
     // 1: buy the first window; the entrance refuses taps.
     EXPECT_EQ(Gates(), (G{true, true, true, false, false, false, false}));
@@ -133,6 +139,8 @@ TEST_F(TutorialTest, AWalkThroughEveryStepByClicksStoresTheEndAndReportsFiveStag
     EXPECT_FALSE(panel->_pIsShowing());
     EXPECT_FALSE(ftue->_pIsFtueActive());
     EXPECT_TRUE(SaveManager::LoadField<bool>(GlobalDefines::SK_FTUE_COMPLETE));
+    world.Run(0.6);
+    EXPECT_EQ(autoUpgrades->AnchoredPosition().y, 0.0f) << "slides in once the tutorial is done";
 
     std::vector<std::string> stages;
     for (const auto& m : log.Messages())
@@ -151,6 +159,24 @@ TEST_F(TutorialTest, AForcedStopTakesTheStepsHandlersOff) {
     EXPECT_FALSE(ftue->_pIsFtueActive()) << "a later press does not move the tutorial on";
     EXPECT_EQ(ftue->_pCurrentFtueIndex(), 0);
     EXPECT_FALSE(SaveManager::LoadField<bool>(GlobalDefines::SK_FTUE_COMPLETE));
+}
+
+TEST_F(TutorialTest, TheHudListensForTheEndOnceAndStopsWhenDestroyed) {
+    ScreenInGame* hud = ScreenInGame::_pInstance();
+    ASSERT_TRUE(hud && hud->_pIsShowing());
+    EXPECT_EQ(FtueController::_OnFtueComplete().Count(), 1u);
+    auto* screens = VexloEngine::Facades<VexloEngine::ScreenFacade>::Instance();
+    screens->ShowNoScreen(false, false, nullptr);
+    world.Run(1.0);
+    screens->ShowScreen(hud, false, false, nullptr);
+    world.Run(1.0);
+    ASSERT_TRUE(hud->_pIsShowing());
+    EXPECT_EQ(FtueController::_OnFtueComplete().Count(), 1u) << "a second show adds no second handler";
+    platform::Object::Destroy(hud->GetSceneObject());
+    world.Tick();
+    EXPECT_EQ(FtueController::_OnFtueComplete().Count(), 0u);
+    FtueController::_OnFtueComplete().Raise();
+    world.Run(1.0);
 }
 
 }  // namespace
