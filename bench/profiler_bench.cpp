@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_types.h"
 #include "devtools/devtools_types.h"
 #include "devtools/profiler/debug_profiler_base.h"
 #include "platform/testing/world.h"
@@ -46,6 +47,7 @@ BENCHMARK(BM_HundredSectionsAndDump)->Unit(benchmark::kMicrosecond);
 
 void BM_DisabledProfilerCall(benchmark::State& state) {
     platform::testing::World world;
+    VexloEngine::RegisterAppTypes();
     VexloEngine::RegisterDevtoolsTypes();
     VexloEngine::MainProfiler* profiler = VexloEngine::MainProfiler::_pInstance();  // made inactive
     for (auto _ : state) profiler->BeginSection("physics");

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/app_test_support.h"
+#include "app/app_types.h"
 #include "devtools/devtools_types.h"
 #include "devtools/log/debug_log_serializer.h"
 #include "devtools/log/log_buffers.h"
@@ -58,6 +59,7 @@ TEST(LogData, AFullPoolReusesItsOldestLine) {
 
 TEST(DebugLogSerializer, MirrorsRecordsIntoAPrivateFile) {
     platform::testing::World world;
+    VexloEngine::RegisterAppTypes();
     VexloEngine::RegisterDevtoolsTypes();
     auto* object = platform::SceneObject::Create("Mirror");
     object->AddComponent<DebugLogSerializer>();

@@ -79,13 +79,19 @@ TEST_F(RenderingTest, QueuedMeshesAndImmediateGeometryLastOneFrame) {
     GL::Vertex3(100, 100, 0);
     GL::Vertex3(7, 7, 7);  // half a line: dropped
     GL::End();
+    material->SetColor(Color::Red());
+    ASSERT_TRUE(material->SetPass(0));
+    GL::Begin(GL::LINES);
+    GL::Vertex3(0, 0, 0);
+    GL::Vertex3(1, 1, 0);
+    GL::End();
     GL::PopMatrix();
     GL::PopMatrix();  // one too many
     EXPECT_EQ(errors.size(), 1u);
 
     const DrawList& list = Frame();
     ASSERT_EQ(list.Count(DrawItemKind::Mesh), 1);
-    ASSERT_EQ(list.Count(DrawItemKind::Immediate), 1);
+    ASSERT_EQ(list.Count(DrawItemKind::Immediate), 2);
     const DrawItem& immediate = list.items[1];
     EXPECT_EQ(immediate.view, -1);
     EXPECT_EQ(immediate.space, ImmediateSpace::Pixels);
@@ -93,8 +99,9 @@ TEST_F(RenderingTest, QueuedMeshesAndImmediateGeometryLastOneFrame) {
     ASSERT_EQ(immediate.vertexCount, 2);
     EXPECT_EQ(list.vertices[1].position, Vector3(100, 100, 0));
     EXPECT_EQ(list.vertices[1].color, Color::Blue());
-    EXPECT_EQ(immediate.color, Color::Green()) << "the material of SetPass";
-    EXPECT_EQ(list.items[0].color, Color::Green());
+    EXPECT_EQ(immediate.color, Color::Green()) << "the material as it was at SetPass";
+    EXPECT_EQ(list.items[2].color, Color::Red());
+    EXPECT_EQ(list.items[0].color, Color::Red()) << "a queued mesh reads its material at the render";
 
     EXPECT_TRUE(Frame().items.empty());
 }
