@@ -2,6 +2,7 @@
 
 #include "devtools/draw/debug_floating_text.h"
 #include "devtools/draw/debug_fps_display.h"
+#include "devtools/game/game_debug_menu.h"
 #include "devtools/log/debug_log_popup.h"
 #include "devtools/log/debug_log_serializer.h"
 #include "devtools/menu/debug_menu_manager.h"
@@ -19,6 +20,7 @@ void RegisterDevtoolsTypes() {
     DebugTools::DebugLogPopup::RegisterType();
     DebugTools::DebugLogPopupDriver::RegisterType();
     VexloDebugMenuManager::RegisterType();
+    DebugMenu::RegisterType();
 }
 
 }  // namespace VexloEngine

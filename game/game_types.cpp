@@ -8,6 +8,7 @@
 #include "game/citizens/citizens_controller.h"
 #include "game/core/game_controller.h"
 #include "game/core/game_data.h"
+#include "game/core/restart_from_boot.h"
 #include "game/hud/billboards.h"
 #include "game/hud/emoji_burst.h"
 #include "game/hud/screen_in_game.h"
@@ -64,6 +65,7 @@ void RegisterGameTypes() {
     ScreenInGame::RegisterType();
     ScreenLoading::RegisterType();
     LoadingStart::RegisterType();
+    RestartFromBoot::RegisterType();
     FtueTapCountUI::RegisterType();
     ScreenOverlayFtue::RegisterType();
     FtueController::RegisterType();
