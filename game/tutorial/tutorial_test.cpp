@@ -19,6 +19,7 @@
 #include "platform/ui/rect_transform.h"
 #include "presentation/screens/screen_facade.h"
 #include "platform/core/scene.h"
+#include "platform/prefs/prefs.h"
 #include "platform/ui/label.h"
 #include "platform/ui/selectable.h"
 
@@ -159,6 +160,35 @@ TEST_F(TutorialTest, AForcedStopTakesTheStepsHandlersOff) {
     EXPECT_FALSE(ftue->_pIsFtueActive()) << "a later press does not move the tutorial on";
     EXPECT_EQ(ftue->_pCurrentFtueIndex(), 0);
     EXPECT_FALSE(SaveManager::LoadField<bool>(GlobalDefines::SK_FTUE_COMPLETE));
+}
+
+// A restart before the end: the tutorial begins again over what was bought, from the start money.
+class TutorialReplayTest : public ::testing::Test {
+protected:
+    platform::testing::World world;
+};
+
+TEST_F(TutorialReplayTest, ARestartReplaysFromTheFirstStepOverWhatWasBought) {
+    game_testing::RegisterTypes();
+    platform::Prefs::SetInt(GlobalDefines::SK_TICKET_WINDOW_AREA_DATA + "0", 0);
+    platform::Prefs::SetString(GlobalDefines::SK_MONEY, "7");
+    ASSERT_TRUE(platform::Scenes::LoadScene(platform::Scenes::BuildList().front()));
+    world.Run(1.0);
+    GameController* controller = GameController::_pInstance();
+    FtueController* ftue = FtueController::_pInstance();
+    ASSERT_TRUE(controller && ftue && ftue->_pIsFtueActive());
+    EXPECT_EQ(ftue->_pCurrentFtueIndex(), 0);
+    EXPECT_EQ(CurrencyController::_pInstance()->_pMoney(), controller->_pGameData()->_pStartMoney());
+    // The bought window's button now opens the panel; the step ends on the press all the same.
+    Press(controller->GetFtueWindowButtonUpgradeTapArea()->_button.Get());
+    world.Run(2.0);
+    EXPECT_EQ(ftue->_pCurrentFtueIndex(), 1);
+    UpgradePanel* panel = ScreenInGame::_pInstance()->_pUpgradePanel();
+    ASSERT_TRUE(panel->_pIsShowing());
+    panel->OnBtnClose();
+    world.Run(1.0);
+    Press(controller->GetFtueGateButtonUpgradeTapArea()->_button.Get());
+    EXPECT_EQ(controller->_pAreaLines()[0]->_pLevel(), 0) << "the start money still pays the line";
 }
 
 TEST_F(TutorialTest, TheHudListensForTheEndOnceAndStopsWhenDestroyed) {
