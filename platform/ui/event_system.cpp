@@ -91,10 +91,12 @@ void EventSystem::OnDisable() {
     std::erase(EnabledSystems(), this);
     // A press in progress does not survive switching the event system off. A handler may do
     // that while the pointers are being processed; they are dropped once that is over.
-    if (_processing)
+    if (_processing) {
         _dropPointers = true;
-    else
+    } else {
         _pointers.clear();
+        _staleRaycasts.clear();
+    }
     SetSelectedGameObject(nullptr);
 }
 
@@ -113,14 +115,16 @@ void EventSystem::SetSelectedGameObject(SceneObject* object) {
     _selecting = false;
 }
 
-bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+bool EventSystem::IsPointerOverGameObject(int pointerId) {
     const PointerEventData* data = GetPointerData(pointerId);
     return data && data->pointerCurrentRaycast.IsValid();
 }
 
-const PointerEventData* EventSystem::GetPointerData(int pointerId) const {
+const PointerEventData* EventSystem::GetPointerData(int pointerId) {
     auto it = _pointers.find(pointerId);
-    return it == _pointers.end() ? nullptr : &it->second;
+    if (it == _pointers.end()) return nullptr;
+    if (_staleRaycasts.contains(pointerId)) Raycast(it->second);
+    return &it->second;
 }
 
 void EventSystem::RaycastAll(Vector2 screenPosition, std::vector<RaycastResult>& results) {
@@ -184,6 +188,7 @@ void EventSystem::Process() {
     _processing = false;
     if (_dropPointers) {
         _pointers.clear();
+        _staleRaycasts.clear();
         _dropPointers = false;
     }
 }
@@ -197,8 +202,16 @@ PointerEventData& EventSystem::Pointer(int pointerId, bool& created) {
 }
 
 void EventSystem::Raycast(PointerEventData& data) {
+    _staleRaycasts.erase(data.pointerId);
     RaycastAll(data.position, _hits);
     data.pointerCurrentRaycast = _hits.empty() ? RaycastResult{} : _hits.front();
+}
+
+void EventSystem::RaycastWhen(bool needed, PointerEventData& data) {
+    if (needed)
+        Raycast(data);
+    else
+        _staleRaycasts.insert(data.pointerId);
 }
 
 void EventSystem::ProcessTouch(const Touch& touch) {
@@ -207,12 +220,13 @@ void EventSystem::ProcessTouch(const Touch& touch) {
     data.delta = created ? Vector2::Zero() : touch.position - data.position;
     data.position = touch.position;
     data.button = PointerButton::Left;
-    Raycast(data);
     const bool released = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+    RaycastWhen(created || released || touch.phase == TouchPhase::Began || data.delta.SqrMagnitude() > 0.0f, data);
     if (touch.phase == TouchPhase::Began || created) Press(data);
     if (released) {
         Release(data, touch.phase == TouchPhase::Canceled);
         _pointers.erase(touch.fingerId);
+        _staleRaycasts.erase(touch.fingerId);
     } else {
         Move(data);
     }
@@ -225,13 +239,15 @@ void EventSystem::ProcessMouse(BaseInput* input) {
     data.delta = created ? Vector2::Zero() : position - data.position;
     data.position = position;
     data.button = PointerButton::Left;
-    Raycast(data);
-    if (ButtonDownOf(input)) Press(data);
-    if (ButtonUpOf(input))
+    const bool down = ButtonDownOf(input);
+    const bool up = ButtonUpOf(input);
+    const Vector2 scroll = ScrollOf(input);
+    RaycastWhen(created || down || up || scroll.SqrMagnitude() > 0.0f || data.delta.SqrMagnitude() > 0.0f, data);
+    if (down) Press(data);
+    if (up)
         Release(data, false);
     else if (ButtonHeldOf(input))
         Move(data);
-    const Vector2 scroll = ScrollOf(input);
     if (scroll.SqrMagnitude() > 0.0f) {
         data.scrollDelta = scroll;
         ExecuteEvents::ExecuteHierarchy<IScrollHandler>(data.pointerCurrentRaycast.gameObject.Get(),

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <set>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -204,10 +205,10 @@ public:
     // Deselects the old object and selects the new one (null clears the selection).
     void SetSelectedGameObject(SceneObject* object);
 
-    // Whether the pointer (a finger id, or -1 for the mouse) was over a raycast target in the
-    // last UI step.
-    bool IsPointerOverGameObject(int pointerId = -1) const;
-    const PointerEventData* GetPointerData(int pointerId) const;
+    // Whether the pointer (a finger id, or -1 for the mouse) is over a raycast target. A pointer
+    // that neither moved nor pressed in the last UI step is raycast here, when asked.
+    bool IsPointerOverGameObject(int pointerId = -1);
+    const PointerEventData* GetPointerData(int pointerId);
     // Every raycast target under a screen point, topmost first.
     void RaycastAll(Vector2 screenPosition, std::vector<RaycastResult>& results);
 
@@ -224,6 +225,8 @@ private:
     void ProcessSubmit(BaseInput* input);
     void ProcessMouse(BaseInput* input);
     void Raycast(PointerEventData& data);
+    // Raycasts now when the pointer's hit can matter this step, else leaves it for a query.
+    void RaycastWhen(bool needed, PointerEventData& data);
     void Press(PointerEventData& data);
     void Move(PointerEventData& data);
     void Release(PointerEventData& data, bool canceled);
@@ -236,6 +239,7 @@ private:
     bool _processing = false;
     bool _dropPointers = false;
     std::map<int, PointerEventData> _pointers;
+    std::set<int> _staleRaycasts;
     std::vector<RaycastResult> _hits;
     std::vector<CanvasTree> _trees;
     std::vector<char> _maskHits;
