@@ -16,6 +16,7 @@ void SetActive(const platform::Ref<platform::SceneObject>& object, bool active) 
 
 void DebugLogPopup::Awake() {
     if (_instance && _instance.Get() != this) {
+        platform::Log::Info(std::string(LOG_TAG) + "Instance already exists");
         platform::Object::Destroy(this);
         return;
     }

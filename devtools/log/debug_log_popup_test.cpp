@@ -163,6 +163,12 @@ TEST(LogPopupView, TheTemplateShowsTheMessageAndItsCopyPanel) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(DebugLogPopupController::_pPopup(), view);
     EXPECT_FALSE(view->_pIsShowing());
+    {
+        VexloEngine::testing::LogCapture logs;
+        platform::SceneObject::Create("Second")->AddComponent<DebugLogPopup>();
+        EXPECT_EQ(logs.Count("[DebugLogPopup] Instance already exists", LogType::Log), 1);
+        EXPECT_EQ(DebugLogPopup::_pInstance(), view);
+    }
 
     platform::Log::Error("[Station] Update: the train is lost");
     for (int i = 0; i < 3 && !view->_pIsShowing(); ++i) {
