@@ -75,11 +75,16 @@ void CameraController::UpdateCameraMoveZoom() {
     rig->SetPosition(position);
 }
 
-std::shared_ptr<platform::Sequence> CameraController::Fly(Vector3 position, platform::Quaternion rotation, float size) {
+std::shared_ptr<platform::Sequence> CameraController::Fly(Vector3 position, platform::Quaternion rotation, float size,
+                                                         platform::Space space) {
     platform::Camera* camera = _camera.Get();
+    platform::Transform* view = camera->GetTransform();
+    const bool local = space == platform::Space::Self;
     auto sequence = platform::Tweens::CreateSequence();
-    sequence->Join(platform::Tweens::Move(camera->GetTransform(), position, CAMERA_TRANSITION_DURATION));
-    sequence->Join(platform::Tweens::Rotate(camera->GetTransform(), rotation, CAMERA_TRANSITION_DURATION));
+    sequence->Join(local ? platform::Tweens::LocalMove(view, position, CAMERA_TRANSITION_DURATION)
+                         : platform::Tweens::Move(view, position, CAMERA_TRANSITION_DURATION));
+    sequence->Join(local ? platform::Tweens::LocalRotate(view, rotation, CAMERA_TRANSITION_DURATION)
+                         : platform::Tweens::Rotate(view, rotation, CAMERA_TRANSITION_DURATION));
     sequence->Join(platform::Tweens::To([camera] { return camera->OrthographicSize(); },
                                         [camera](float value) { camera->SetOrthographicSize(value); }, size,
                                         CAMERA_TRANSITION_DURATION)
@@ -90,9 +95,10 @@ std::shared_ptr<platform::Sequence> CameraController::Fly(Vector3 position, plat
 void CameraController::OnCameraMoveToUIPosition(platform::Transform* target, std::function<void()> onReachedPosition) {
     if (_isCameraFocusOnArea || !target || !_camera) return;
     _isCameraFocusOnArea = true;
-    _originPosition = _camera->GetTransform()->Position();
-    _originRotation = _camera->GetTransform()->Rotation();
-    Fly(target->Position(), target->Rotation(), _zoomedCameraSize)->OnComplete([onReachedPosition] {
+    // The way back is kept relative to the rig: the tutorial may move the rig while the view is zoomed in.
+    _originPosition = _camera->GetTransform()->LocalPosition();
+    _originRotation = _camera->GetTransform()->LocalRotation();
+    Fly(target->Position(), target->Rotation(), _zoomedCameraSize, platform::Space::World)->OnComplete([onReachedPosition] {
         if (onReachedPosition) onReachedPosition();
     });
 }
@@ -100,7 +106,7 @@ void CameraController::OnCameraMoveToUIPosition(platform::Transform* target, std
 void CameraController::ResetCameraPosition() {
     if (!_isCameraFocusOnArea || !_camera) return;
     platform::Ref<CameraController> self(this);
-    Fly(_originPosition, _originRotation, _defaultCameraSize)->OnComplete([self] {
+    Fly(_originPosition, _originRotation, _defaultCameraSize, platform::Space::Self)->OnComplete([self] {
         if (self) self->_isCameraFocusOnArea = false;
     });
 }

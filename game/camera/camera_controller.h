@@ -8,6 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/object.h"
+#include "platform/core/transform.h"
 #include "platform/math/quaternion.h"
 #include "platform/math/vector3.h"
 #include "platform/render/camera.h"
@@ -64,7 +65,8 @@ private:
     void UpdateCameraMoveZoom();
     platform::Vector3 PointerOnGround() const;
     // One sequence of the camera's position, rotation and size, together.
-    std::shared_ptr<platform::Sequence> Fly(platform::Vector3 position, platform::Quaternion rotation, float size);
+    std::shared_ptr<platform::Sequence> Fly(platform::Vector3 position, platform::Quaternion rotation, float size,
+                                            platform::Space space);
     static void ResetStatics();
 
     inline static platform::Ref<CameraController> _instance;
@@ -78,7 +80,7 @@ private:
     bool _isDragging = false;
     float _cameraInteriaTime = 0.0f;
     bool _isCameraFocusOnArea = false;
-    platform::Vector3 _originPosition;
+    platform::Vector3 _originPosition;  // under the rig
     platform::Quaternion _originRotation;
     float _pressedUIButtonCooldown = 0.0f;
     bool _isFtueMovingCamera = false;

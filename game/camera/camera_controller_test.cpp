@@ -78,6 +78,21 @@ TEST_F(CameraTest, FocusFliesInAndBackAndIgnoresASecondRequest) {
     EXPECT_EQ(CameraController::GetCameraXToFocusOnWorldPos(40.0f), 7.0f);
 }
 
+TEST_F(CameraTest, TheViewReturnsOverTheRigWhenTheRigMovedWhileZoomedIn) {
+    platform::SceneObject* point = platform::SceneObject::Create("CameraPoint");
+    point->GetTransform()->SetPosition({10.0f, 30.0f, 5.0f});
+    point->GetTransform()->SetEulerAngles({90.0f, 0.0f, 0.0f});
+    const Vector3 offset = camera->GetTransform()->LocalPosition();
+    CameraController::_OnCameraMoveToUIPosition().Raise(point->GetTransform(), [] {});
+    world.Run(0.7);
+    controller->FtueMoveCamera({-11.0f, 4.0f, 25.0f}, {});
+    world.Run(1.0);
+    controller->ResetCameraPosition();
+    world.Run(0.7);
+    EXPECT_LT((camera->GetTransform()->LocalPosition() - offset).Magnitude(), 0.001f);
+    EXPECT_LT((camera->GetTransform()->Position() - (Vector3(-11.0f, 4.0f, 25.0f) + offset)).Magnitude(), 0.001f);
+}
+
 TEST_F(CameraTest, AButtonPressPausesDraggingBriefly) {
     CameraController::_OnUIButtonPressed().Raise();
     const Vector3 before = controller->GetTransform()->Position();
