@@ -187,7 +187,9 @@ void DebugLogPopupController::BeginGetHashCodeJob(const Record& record) {
     if (s._currLogMessageJobForHashCode) return FailInternalOrder("Last get hash code job not ended", record);
     if (!Worker().IsCompleted()) return FailInternalOrder("Last get hash code job not completed", record);
     s._currLogMessageJobForHashCode = record;
-    s._getHashCodeJob._bytesIn = ToAsciiBytes(record->_stackTrace);
+    // Our log gives no stack traces: a message without one is told apart by its own text.
+    s._getHashCodeJob._bytesIn =
+        ToAsciiBytes(record->_stackTrace.empty() ? record->_condition : record->_stackTrace);
     s._getHashCodeJob._hashCodeOut = {};
     Worker().Schedule(&s._getHashCodeJob);
 }

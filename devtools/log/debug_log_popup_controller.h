@@ -16,7 +16,8 @@
 namespace VexloEngine::DebugTools {
 
 // Puts every warning, error, assert and exception in front of the tester, one at a time in a
-// popup; messages with the stack trace of one already waiting or shown only raise its count.
+// popup; messages with the stack trace of one already waiting or shown only raise its count
+// (without a stack trace, the message text stands in for it).
 // Stack traces are hashed on one worker thread, one message at a time, so logging never waits.
 // The application calls InitPopup at start, passes every log message to OnLogMessageReceived
 // and calls UpdateGetHashCodeJob once a frame. Main thread only, but for the hash.

@@ -94,6 +94,16 @@ TEST_F(LogPopupTest, RepeatsOfAShownStackTraceRaiseItsCount) {
     EXPECT_EQ(popup.shown.size(), 2u) << "dismissing does not silence";
 }
 
+TEST_F(LogPopupTest, WithoutAStackTraceTheTextTellsMessagesApart) {
+    Log("one", "");
+    Log("one", "");
+    Log("two", "");
+    Settle();
+    EXPECT_EQ(popup.counts, (std::vector<int>{1, 2}));
+    popup.Answer(EPopupResult::DO_SHOWING_THIS);
+    EXPECT_EQ(popup.shown, (std::vector<std::string>{"one", "two"}));
+}
+
 TEST_F(LogPopupTest, ASilencedStackTraceNeverShowsAgain) {
     Log("first", "at A\n");
     Settle();
