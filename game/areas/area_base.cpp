@@ -71,7 +71,8 @@ void AreaBase::SetUpgradeCost(double costAmount, double upgradeAmount) {
 void AreaBase::SetAreaUpgradeButton(AreaUpgradeButton* button) {
     _areaUpgradeButton = button;
     _buttonPressed.Reset();
-    if (button) _buttonPressed = platform::ScopedSubscription(button->_OnUpgradePressed, [this] { OnAreaButtonPressed(); });
+    if (button)
+        _buttonPressed = platform::ScopedSubscription(button->_OnUpgradePressed, [this] { OnAreaButtonPressed(); });
 }
 
 void AreaBase::UpdateAreaButtonInfo() {
@@ -111,9 +112,10 @@ void AreaBase::OnAreaButtonPressed() {
     }
     if (_isCameraZoom) {
         if (CameraController::_OnCameraMoveToUIPosition().HasSubscribers())
-            CameraController::_OnCameraMoveToUIPosition().Raise(_cameraPosition.Get(), [self = platform::Ref<AreaBase>(this)] {
-                if (self) self->OnCameraReachedPosition();
-            });
+            CameraController::_OnCameraMoveToUIPosition().Raise(
+                _cameraPosition.Get(), [self = platform::Ref<AreaBase>(this)] {
+                    if (self) self->OnCameraReachedPosition();
+                });
         PlayGameSound(GlobalDefines::AUDIOGROUP_SFX_BUTTON_PRESS);
         return;
     }
@@ -157,7 +159,8 @@ void AreaBase::Awake() {
         UpdateAreaButtonInfo();
     });
     _moneyAdded = platform::ScopedSubscription(CurrencyController::_OnMoneyAdded(), [this] { UpdateAreaButtonInfo(); });
-    _moneyDeducted = platform::ScopedSubscription(CurrencyController::_OnMoneyDeducted(), [this] { UpdateAreaButtonInfo(); });
+    _moneyDeducted =
+        platform::ScopedSubscription(CurrencyController::_OnMoneyDeducted(), [this] { UpdateAreaButtonInfo(); });
     _ownLevelChanged = platform::ScopedSubscription(_onLevelChanged, [this] { UpdateAreaButtonInfo(); });
 }
 

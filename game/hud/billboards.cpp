@@ -25,6 +25,4 @@ void UILookAtCamera::Update() {
     self->LookAt(self->Position() + _cameraTrans->Forward(), _cameraTrans->Up());
 }
 
-void UILookAtCamera::RegisterType() {
-    platform::Types::Class<UILookAtCamera, platform::Behaviour>("UILookAtCamera");
-}
+void UILookAtCamera::RegisterType() { platform::Types::Class<UILookAtCamera, platform::Behaviour>("UILookAtCamera"); }

@@ -22,7 +22,8 @@ void EmojiBurstEmoji::Play() {
     const float w = parent ? parent->Rect().width : 0.0f;
     const float h = parent ? parent->Rect().height : 0.0f;
     if (_image && !_sprites.empty())
-        _image->SetSprite(_sprites[static_cast<std::size_t>(Random::Range(0, static_cast<int>(_sprites.size())))].Get());
+        _image->SetSprite(
+            _sprites[static_cast<std::size_t>(Random::Range(0, static_cast<int>(_sprites.size())))].Get());
     if (rect) rect->SetAnchoredPosition({w / 2.0f * Random::Range(-1.0f, 1.0f), -125.0f});
     const float scale = Random::Range(0.9f, 1.1f);
     GetTransform()->SetLocalScale({scale, scale, scale});
@@ -31,7 +32,9 @@ void EmojiBurstEmoji::Play() {
     const float flightTime = endHeight / (500.0f * Random::Range(0.9f, 1.1f));
     if (rect) {
         platform::Tweens::To([rect] { return rect->AnchoredPosition().y; },
-                             [rect](float y) { rect->SetAnchoredPosition({rect->AnchoredPosition().x, y}); },
+                             [rect](float y) {
+                                 rect->SetAnchoredPosition({rect->AnchoredPosition().x, y});
+                             },
                              endHeight, flightTime)
             ->SetEase(platform::Ease::OutQuad)
             ->SetTarget(GetSceneObject());
@@ -39,7 +42,11 @@ void EmojiBurstEmoji::Play() {
     platform::Tweens::Scale(GetTransform(), 0.0f, flightTime)->SetEase(platform::Ease::InQuad);
     platform::Ref<platform::SceneObject> self = GetSceneObject();
     VexloEngine::ProjectExtensions::DoWithDelay(
-        this, [self] { if (self) self->SetActive(false); }, flightTime);
+        this,
+        [self] {
+            if (self) self->SetActive(false);
+        },
+        flightTime);
 }
 
 void EmojiBurstEmoji::RegisterType() {
@@ -68,7 +75,11 @@ void UIEmojiBurst::DoBurst(float duration, float rate) {
         platform::Ref<EmojiBurstEmoji> emoji = _emojiPool[static_cast<std::size_t>(_emojiPoolPointer)];
         _emojiPoolPointer = (_emojiPoolPointer + 1) % static_cast<int>(_emojiPool.size());
         VexloEngine::ProjectExtensions::DoWithDelay(
-            this, [emoji] { if (emoji) emoji->Play(); }, static_cast<float>(i) / rate);
+            this,
+            [emoji] {
+                if (emoji) emoji->Play();
+            },
+            static_cast<float>(i) / rate);
     }
 }
 

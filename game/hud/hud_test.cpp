@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "app/scenes/scene_loader.h"
 #include "game/game_test_support.h"
 #include "game/hud/emoji_burst.h"
 #include "game/hud/screen_in_game.h"
 #include "game/hud/screen_loading.h"
-#include "app/scenes/scene_loader.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/label.h"

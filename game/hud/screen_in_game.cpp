@@ -32,11 +32,12 @@ void ScreenInGame::OnShowScreen() {
     _earningsChanged = platform::ScopedSubscription(CurrencyController::_OnEstimatedEarningsPerSecondChanged(),
                                                     [this] { UpdateEarningsPerSecondText(); });
     UpdateEarningsPerSecondText();
-    _citizensChanged =
-        platform::ScopedSubscription(CitizensController::_OnNumActiveCitizensChanged(), [this] { UpdateCitizensCount(); });
+    _citizensChanged = platform::ScopedSubscription(CitizensController::_OnNumActiveCitizensChanged(),
+                                                    [this] { UpdateCitizensCount(); });
     if (const GameController* controller = GameController::_pInstance())
         if (AreaStationCapacity* capacity = controller->_pAreaStationCapacity())
-            _capacityChanged = platform::ScopedSubscription(capacity->_OnLevelChanged(), [this] { UpdateCitizensCount(); });
+            _capacityChanged =
+                platform::ScopedSubscription(capacity->_OnLevelChanged(), [this] { UpdateCitizensCount(); });
     UpdateCitizensCount();
     if (_upgradePanel) _upgradePanel->Hide();
     const FtueController* ftue = FtueController::_pInstance();
@@ -48,7 +49,9 @@ void ScreenInGame::OnShowScreen() {
             _ftueComplete = platform::ScopedSubscription(FtueController::_OnFtueComplete(), [panel] {
                 if (!panel) return;
                 platform::Tweens::To([panel] { return panel->AnchoredPosition().y; },
-                                     [panel](float y) { panel->SetAnchoredPosition({panel->AnchoredPosition().x, y}); },
+                                     [panel](float y) {
+                                         panel->SetAnchoredPosition({panel->AnchoredPosition().x, y});
+                                     },
                                      0.0f, 0.5f)
                     ->SetEase(platform::Ease::OutQuad)
                     ->SetTarget(panel.Get());
@@ -101,7 +104,8 @@ void ScreenInGame::UpdateEarningsPerSecondText() {
 
 void ScreenInGame::UpdateCitizensCount() {
     if (!_txtCitizens) {
-        if (!_loggedMissingCitizensLabel) platform::Log::Warning(std::string(DEBUG_LOG_PREFIX) + "UpdateCitizensCount: no citizens label");
+        if (!_loggedMissingCitizensLabel)
+            platform::Log::Warning(std::string(DEBUG_LOG_PREFIX) + "UpdateCitizensCount: no citizens label");
         _loggedMissingCitizensLabel = true;
         return;
     }

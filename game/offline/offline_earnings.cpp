@@ -7,8 +7,8 @@
 #include "foundation/core/global_defines.h"
 #include "game/core/game_controller.h"
 #include "game/hud/screen_in_game.h"
-#include "game/services/game_sounds.h"
 #include "game/money/currency_controller.h"
+#include "game/services/game_sounds.h"
 #include "game/services/save_manager.h"
 #include "platform/anim/tween.h"
 #include "platform/core/log.h"
@@ -50,7 +50,8 @@ void ScreenOverlayOfflineEarnings::SetUp(double amount, ClaimAction onClaimed) {
     _panel->SetAnchoredPosition(PANEL_START);
     _sequence = platform::Tweens::CreateSequence();
     _sequence->AppendInterval(0.5f);
-    _sequence->Append(platform::Tweens::AnchorPos(_panel.Get(), {0.0f, 0.0f}, 1.0f)->SetEase(platform::Ease::OutBounce));
+    _sequence->Append(
+        platform::Tweens::AnchorPos(_panel.Get(), {0.0f, 0.0f}, 1.0f)->SetEase(platform::Ease::OutBounce));
 }
 
 void ScreenOverlayOfflineEarnings::AddToAmount(double amount) {
@@ -151,8 +152,8 @@ std::optional<DateTime> OfflineEarningsController::ParseSessionEnd(std::string_v
     if (DateTime::TryParseExact(text, "o", platform::text::Culture::Invariant(), DateTimeStyles::RoundtripKind, result))
         return DateTime::SpecifyKind(result.ToUniversalTime(), platform::text::DateTimeKind::Utc);
     // Older stores: the current culture's general form, of a UTC time.
-    if (DateTime::TryParse(text, result, platform::text::Culture::Current(), DateTimeStyles::AssumeUniversal |
-                                                                                 DateTimeStyles::AdjustToUniversal))
+    if (DateTime::TryParse(text, result, platform::text::Culture::Current(),
+                           DateTimeStyles::AssumeUniversal | DateTimeStyles::AdjustToUniversal))
         return DateTime::SpecifyKind(result, platform::text::DateTimeKind::Utc);
     return std::nullopt;
 }
@@ -183,15 +184,15 @@ void OfflineEarningsController::CalculateOfflineEarnings() {
     if (text.empty()) return;
     const std::optional<DateTime> end = ParseSessionEnd(text);
     if (!end) {
-        platform::Log::Warning(std::string(DEBUG_LOG_PREFIX) + "CalculateOfflineEarnings: unreadable session end: " +
-                               text);
+        platform::Log::Warning(std::string(DEBUG_LOG_PREFIX) +
+                               "CalculateOfflineEarnings: unreadable session end: " + text);
         return;
     }
     const double seconds = (DateTime::UtcNow() - *end).TotalSeconds();
     const CurrencyController* currency = CurrencyController::_pInstance();
     const double perSecond = currency ? currency->GetEstimatedEarningsPerSecond() : 0.0;
-    const double earnings = EarningsFor(seconds, data->_pOfflineEarningsCapSeconds(), perSecond,
-                                        data->_pOfflineEarningsMultipiler());
+    const double earnings =
+        EarningsFor(seconds, data->_pOfflineEarningsCapSeconds(), perSecond, data->_pOfflineEarningsMultipiler());
     _offlineEarnings = earnings;
     _showOfflineEarningsWhenPossible = seconds >= data->_pOfflineEarningsMinOfflineSeconds() && earnings > 0.0;
     platform::Log::Info(platform::text::Format("{0}Offline seconds: {1}, Total offline earnings: {2}", DEBUG_LOG_PREFIX,

@@ -94,7 +94,9 @@ TEST_F(OfflineEarningsTest, TimeAwayBelowTheMinimumIsComputedButNotOffered) {
     platform::Prefs::SetString(GlobalDefines::SK_SESSION_END_TIME, "not a date");
     VexloEngine::testing::LogCapture log;
     o.controller->CalculateOfflineEarnings();
-    EXPECT_EQ(log.CountStartingWith("[OfflineEarningsController] CalculateOfflineEarnings: unreadable", platform::LogType::Warning), 1);
+    EXPECT_EQ(log.CountStartingWith("[OfflineEarningsController] CalculateOfflineEarnings: unreadable",
+                                    platform::LogType::Warning),
+              1);
 }
 
 struct Popup {

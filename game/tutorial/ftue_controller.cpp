@@ -95,6 +95,4 @@ void FtueController::ResetStatics() {
     _onFtueComplete.Clear();
 }
 
-void FtueController::RegisterType() {
-    platform::Types::Class<FtueController, platform::Behaviour>("FtueController");
-}
+void FtueController::RegisterType() { platform::Types::Class<FtueController, platform::Behaviour>("FtueController"); }

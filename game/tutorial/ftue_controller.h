@@ -5,10 +5,10 @@
 
 #include "app/startup/initialisation_object.h"
 #include "app/startup/initialisation_state.h"
+#include "game/tutorial/ftue_module_base.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/object.h"
-#include "game/tutorial/ftue_module_base.h"
 
 // The first-run tutorial: runs its six steps one after another, reports each completed stage,
 // and stores "FTUE_FINISHED" after the last, so that it never runs again.

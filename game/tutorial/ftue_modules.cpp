@@ -161,7 +161,8 @@ void FtueModuleTapEntrance::OnUpdate() {
 void FtueModuleTapEntrance::OnAreaTapped() {
     if (_isFinished) return;
     if (ScreenOverlayFtue* overlay = Overlay(); overlay && GameController::_pExists())
-        overlay->DisplayTapCountTextAtWorldPosition(GameController::_pInstance()->GetFtueEntranceAreaPosition(), _count);
+        overlay->DisplayTapCountTextAtWorldPosition(GameController::_pInstance()->GetFtueEntranceAreaPosition(),
+                                                    _count);
     if (CitizensController* citizens = CitizensController::_pInstance()) citizens->TrySpawnCitizen(true);
     if (--_count <= 0) OnFinish();
 }

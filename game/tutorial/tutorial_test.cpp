@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/singletons/facades.h"
 #include "foundation/core/global_defines.h"
 #include "game/game_test_support.h"
 #include "game/hud/screen_in_game.h"
@@ -14,14 +15,13 @@
 #include "game/tutorial/screen_overlay_ftue.h"
 #include "game/upgrades/area_upgrade_button.h"
 #include "game/upgrades/upgrade_panel.h"
-#include "app/singletons/facades.h"
 #include "platform/core/runtime.h"
-#include "platform/ui/rect_transform.h"
-#include "presentation/screens/screen_facade.h"
 #include "platform/core/scene.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/label.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "presentation/screens/screen_facade.h"
 
 using GameDefines::GlobalDefines;
 
@@ -46,8 +46,12 @@ protected:
     // camera, entrance taps, spawning, area buttons, buying by waiting, panel close, window taps
     std::array<bool, 7> Gates() const {
         const FtueModuleBase* s = Step();
-        return {s->_pIsCameraLocked(),       s->_pIsEntranceAreaDisabled(),     s->_pIsSpawningDisabled(),
-                s->_pIsAreaButtonsDisabled(), s->_pIsJobBuyTicketDisabled(),     s->_pIsUpgradePanelCloseDisabled(),
+        return {s->_pIsCameraLocked(),
+                s->_pIsEntranceAreaDisabled(),
+                s->_pIsSpawningDisabled(),
+                s->_pIsAreaButtonsDisabled(),
+                s->_pIsJobBuyTicketDisabled(),
+                s->_pIsUpgradePanelCloseDisabled(),
                 s->_pIsWindowAreaTapAreaDisabled()};
     }
     void TapArea(AreaBase* area) {

@@ -51,7 +51,11 @@ void AreaUpgradeButton::UpdateInfo(int areaLevel, double cost, double upgradeCos
     if (!currency) return;
     const double money = currency->_pMoney();
     const bool open = areaLevel != -1 && cost != -1.0;
-    const Shown shown{areaLevel, cost, upgradeCost, isAvailable, open && cost <= money,
+    const Shown shown{areaLevel,
+                      cost,
+                      upgradeCost,
+                      isAvailable,
+                      open && cost <= money,
                       open && upgradeCost != -1.0 && money >= cost + upgradeCost};
     if (_shown == shown) return;
     _shown = shown;

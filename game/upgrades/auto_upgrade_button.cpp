@@ -9,8 +9,8 @@
 #include "game/camera/camera_controller.h"
 #include "game/core/game_controller.h"
 #include "game/money/currency_controller.h"
-#include "platform/core/transform.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
 #include "platform/core/types.h"
 #include "platform/ui/label.h"
 #include "platform/ui/selectable.h"
@@ -30,11 +30,13 @@ void AutoUpgradeButton::Awake() {
 }
 
 void AutoUpgradeButton::OnEnable() {
-    _levelChangedCost = platform::ScopedSubscription(AreaBase::_OnLevelChangedForAnyArea(), [this] { UpdateTxtCost(); });
+    _levelChangedCost =
+        platform::ScopedSubscription(AreaBase::_OnLevelChangedForAnyArea(), [this] { UpdateTxtCost(); });
     _levelChangedMax =
         platform::ScopedSubscription(AreaBase::_OnLevelChangedForAnyArea(), [this] { UpdateIsAtMaxLevel(); });
     _moneyAdded = platform::ScopedSubscription(CurrencyController::_OnMoneyAdded(), [this] { UpdateCanAfford(); });
-    _moneyDeducted = platform::ScopedSubscription(CurrencyController::_OnMoneyDeducted(), [this] { UpdateCanAfford(); });
+    _moneyDeducted =
+        platform::ScopedSubscription(CurrencyController::_OnMoneyDeducted(), [this] { UpdateCanAfford(); });
     UpdateTxtCost();
     UpdateIsAtMaxLevel();
     UpdateCanAfford();
@@ -71,9 +73,12 @@ AreaBase* AutoUpgradeButton::GetNextCheapestAreaToUpgrade() const {
     const GameController* controller = GameController::_pInstance();
     if (!controller) return nullptr;
     switch (_area) {
-        case EArea::ENTRANCE: return controller->_pAreaEntrance();
-        case EArea::TICKETS: return controller->GetNextCheapestTicketAreaToUpgrade();
-        case EArea::PLATFORM: return controller->GetNextCheapestLineToUpgrade();
+        case EArea::ENTRANCE:
+            return controller->_pAreaEntrance();
+        case EArea::TICKETS:
+            return controller->GetNextCheapestTicketAreaToUpgrade();
+        case EArea::PLATFORM:
+            return controller->GetNextCheapestLineToUpgrade();
     }
     return nullptr;
 }
@@ -91,7 +96,9 @@ void AutoUpgradeButton::UpdateIsAtMaxLevel() {
     if (!controller) return;
     using EType = AreaBase::EType;
     switch (_area) {
-        case EArea::ENTRANCE: _pVisualIsMaxLevel(controller->AreAllUnlockedAreasOfTypeAtMaxLevel(EType::ENTRANCE)); break;
+        case EArea::ENTRANCE:
+            _pVisualIsMaxLevel(controller->AreAllUnlockedAreasOfTypeAtMaxLevel(EType::ENTRANCE));
+            break;
         case EArea::TICKETS:
             _pVisualIsMaxLevel(controller->AreAllUnlockedAreasOfTypeAtMaxLevel(EType::TICKET_WINDOW) &&
                                controller->AreAllUnlockedAreasOfTypeAtMaxLevel(EType::TICKET_MACHINE));

@@ -6,8 +6,8 @@
 #include "game/areas/station_areas.h"
 #include "game/camera/camera_controller.h"
 #include "game/core/game_controller.h"
-#include "game/services/game_sounds.h"
 #include "game/money/currency_controller.h"
+#include "game/services/game_sounds.h"
 #include "game/tutorial/ftue_controller.h"
 #include "platform/anim/tween.h"
 #include "platform/core/scene_object.h"
@@ -68,7 +68,8 @@ void UpgradePanelContent::Configure(AreaBase* area, bool isNextLevel) {
             break;
         case eMode::ENTRANCE:
             SetText(_txtUpgradables, "+Customers/Sec");
-            if (data) SetText(_txtValue, platform::text::Format("{0:0.##}\n/sec", 1.0f / data->GetSpawnInterval(level)));
+            if (data)
+                SetText(_txtValue, platform::text::Format("{0:0.##}\n/sec", 1.0f / data->GetSpawnInterval(level)));
             break;
     }
 }
