@@ -113,13 +113,14 @@ void Animator::Rebind() {
 
 // --- parameters ---
 
-int Animator::CheckParam(int index, const std::string& label, AnimatorParameterType type) const {
+template <typename Label>
+int Animator::CheckParam(int index, Label label, AnimatorParameterType type) const {
     if (!Live()) {
-        Log::Warning("[Animator] Parameter '" + label + "': the animator has no controller");
+        Log::Warning("[Animator] Parameter '" + label() + "': the animator has no controller");
         return -1;
     }
     if (index < 0) {
-        Log::Warning("[Animator] Parameter '" + label + "' does not exist.");
+        Log::Warning("[Animator] Parameter '" + label() + "' does not exist.");
         return -1;
     }
     const AnimatorParameter& p = _controller->Parameters()[index];
@@ -131,11 +132,12 @@ int Animator::CheckParam(int index, const std::string& label, AnimatorParameterT
 }
 
 int Animator::Param(std::string_view name, AnimatorParameterType type) const {
-    return CheckParam(Live() ? _controller->FindParameter(name) : -1, std::string(name), type);
+    return CheckParam(Live() ? _controller->FindParameter(name) : -1, [&] { return std::string(name); }, type);
 }
 
 int Animator::Param(int hash, AnimatorParameterType type) const {
-    return CheckParam(Live() ? _controller->FindParameter(hash) : -1, "hash " + text::ToString(hash), type);
+    return CheckParam(Live() ? _controller->FindParameter(hash) : -1, [&] { return "hash " + text::ToString(hash); },
+                      type);
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
@@ -226,7 +228,7 @@ void Animator::AfterParameterChange() {
         const LayerRuntime& layer = _layers[l];
         if (layer.next >= 0) continue;
         const double n = Normalized(layer.time, StateOf(l, layer.current).length);
-        TryStartTransition(l, n, n);
+        TryStartTransition(self, l, n, n);
     }
 }
 
@@ -332,10 +334,9 @@ bool Animator::Passes(const AnimatorTransition& t, int layer, double prevNormali
     return true;
 }
 
-bool Animator::TryStartTransition(int layer, double prevNormalized, double normalized) {
-    const Ref<Animator> self(this);
+bool Animator::TryStartTransition(const Ref<Animator>& self, int layer, double prevNormalized, double normalized) {
     const AnimatorController* controller = _controller.Get();
-    EnsureEntered(layer);
+    EnsureEntered(self, layer);
     if (!self || _controller != controller) return false;
     const AnimatorLayer& data = _controller->Layers()[layer];
     const LayerRuntime& rt = _layers[layer];
@@ -362,21 +363,20 @@ bool Animator::TryStartTransition(int layer, double prevNormalized, double norma
     layerRt.nextFresh = true;
     layerRt.duration = taken->duration;
     layerRt.elapsed = 0.0;
-    CallBehaviours(layer, layerRt.next, layerRt.nextTime, kEnter);
+    CallBehaviours(self, layer, layerRt.next, layerRt.nextTime, kEnter);
     return true;
 }
 
-void Animator::EnsureEntered(int layer) {
+void Animator::EnsureEntered(const Ref<Animator>& self, int layer) {
     if (_layers[layer].entered) return;
     _layers[layer].entered = true;
-    CallBehaviours(layer, _layers[layer].current, _layers[layer].time, kEnter);
+    CallBehaviours(self, layer, _layers[layer].current, _layers[layer].time, kEnter);
 }
 
-void Animator::CallBehaviours(int layer, int state, double time, int kind) {
+void Animator::CallBehaviours(const Ref<Animator>& self, int layer, int state, double time, int kind) {
     if (_layers[layer].behaviours[state].empty()) return;
     const AnimatorStateInfo info = Info(layer, state, time);
     // A behaviour may destroy the animator or swap its controller: stop calling then.
-    const Ref<Animator> self(this);
     const AnimatorController* controller = _controller.Get();
     for (std::size_t i = 0; self && _controller == controller && i < _layers[layer].behaviours[state].size(); ++i) {
         StateMachineBehaviour* b = _layers[layer].behaviours[state][i].get();
@@ -397,13 +397,12 @@ void Animator::FireStateEvents(int layer, int state, double from, double to, boo
     clip->FireEvents(GetSceneObject(), from * scale, to * scale, s.loop ? WrapMode::Loop : WrapMode::Once, fresh);
 }
 
-void Animator::StepLayer(int layer, double deltaTime) {
+void Animator::StepLayer(const Ref<Animator>& self, int layer, double deltaTime) {
     // Callbacks below may destroy the animator or swap its controller; each is followed by a
     // check, and the controller's data is kept alive meanwhile.
-    const Ref<Animator> self(this);
     const AnimatorController* controller = _controller.Get();
     auto gone = [&] { return !self || _controller != controller; };
-    EnsureEntered(layer);
+    EnsureEntered(self, layer);
     if (gone()) return;
     LayerRuntime& rt = _layers[layer];
     const int current = rt.current;
@@ -433,19 +432,19 @@ void Animator::StepLayer(int layer, double deltaTime) {
             done.time = done.nextTime;
             done.fresh = false;
             done.next = -1;
-            CallBehaviours(layer, left, leftTime, kExit);
+            CallBehaviours(self, layer, left, leftTime, kExit);
             if (gone()) return;
             LayerRuntime& now = _layers[layer];
             const double n = Normalized(now.time, StateOf(layer, now.current).length);
-            TryStartTransition(layer, n, n);
+            TryStartTransition(self, layer, n, n);
         }
     } else if (_layers[layer].current == current) {
-        TryStartTransition(layer, Normalized(prevTime, cur.length), Normalized(time, cur.length));
+        TryStartTransition(self, layer, Normalized(prevTime, cur.length), Normalized(time, cur.length));
     }
     if (gone()) return;
-    CallBehaviours(layer, _layers[layer].current, _layers[layer].time, kUpdate);
+    CallBehaviours(self, layer, _layers[layer].current, _layers[layer].time, kUpdate);
     if (gone()) return;
-    if (_layers[layer].next >= 0) CallBehaviours(layer, _layers[layer].next, _layers[layer].nextTime, kUpdate);
+    if (_layers[layer].next >= 0) CallBehaviours(self, layer, _layers[layer].next, _layers[layer].nextTime, kUpdate);
     if (gone()) return;
     ApplyLayerPose(layer);
 }
@@ -473,7 +472,7 @@ void Animator::ApplyLayerPose(int layer) {
 void Animator::Update(float deltaTime) {
     const Ref<Animator> self(this);
     const double step = static_cast<double>(deltaTime) * _speed;
-    for (int l = 0; self && l < LayerCount(); ++l) StepLayer(l, step);
+    for (int l = 0; self && l < LayerCount(); ++l) StepLayer(self, l, step);
 }
 
 }  // namespace platform

@@ -144,16 +144,19 @@ private:
     bool Live() const { return _controller && _controller.Get() == _built; }
     int Param(std::string_view name, AnimatorParameterType type) const;
     int Param(int hash, AnimatorParameterType type) const;
-    int CheckParam(int index, const std::string& label, AnimatorParameterType type) const;
+    // The label is made only for a warning: parameters are set every frame.
+    template <typename Label>
+    int CheckParam(int index, Label label, AnimatorParameterType type) const;
     void AfterParameterChange();
     const AnimatorState& StateOf(int layer, int state) const;
     AnimatorStateInfo Info(int layer, int state, double time) const;
     bool ValidLayer(int layer, const char* operation) const;
     bool Passes(const AnimatorTransition& t, int layer, double prevNormalized, double normalized) const;
-    bool TryStartTransition(int layer, double prevNormalized, double normalized);
-    void EnsureEntered(int layer);
-    void CallBehaviours(int layer, int state, double time, int kind);
-    void StepLayer(int layer, double deltaTime);
+    // The steps below take the caller's guard: a callback may destroy the animator.
+    bool TryStartTransition(const Ref<Animator>& self, int layer, double prevNormalized, double normalized);
+    void EnsureEntered(const Ref<Animator>& self, int layer);
+    void CallBehaviours(const Ref<Animator>& self, int layer, int state, double time, int kind);
+    void StepLayer(const Ref<Animator>& self, int layer, double deltaTime);
     void ApplyLayerPose(int layer);
     void FireStateEvents(int layer, int state, double from, double to, bool fresh);
 
