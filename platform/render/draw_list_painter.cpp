@@ -137,7 +137,9 @@ bool DrawListPainter::CopyUpright(const SDL_FPoint (&p)[4], SDL_Color color, con
     const float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y}), y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
     for (const SDL_FPoint& q : p)
         if (!(same(q.x, x0) || same(q.x, x1)) || !(same(q.y, y0) || same(q.y, y1))) return false;
-    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    // Edges snap to whole pixels so pieces that share an edge (a nine-slice) leave no hairline gap.
+    const float left = std::round(x0), top = std::round(y0);
+    const SDL_FRect dst{left, top, std::round(x1) - left, std::round(y1) - top};
     if (!_batchTexture) {
         Flush();
         SDL_SetRenderDrawBlendMode(_renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
