@@ -49,6 +49,7 @@ void Transform::SetPosition(Vector3 position) {
 }
 
 Quaternion Transform::Rotation() const {
+    if (!_parent) return _localRotation;
     CachedLocalToWorld();
     return _worldRotation;
 }
