@@ -60,6 +60,17 @@ public:
         virtual InitialisationState OnUpdateInitialising() = 0;
     };
 
+    // An ITarget that keeps its state in _initState and is done once OnStartInitialising says so.
+    class StateTarget : public ITarget {
+    public:
+        InitialisationState _pInitialisationState() const override { return _initState; }
+        void _pInitialisationState(InitialisationState state) override { _initState = state; }
+        InitialisationState OnUpdateInitialising() override { return _initState; }
+
+    protected:
+        InitialisationState _initState = InitialisationState::WAITING_TO_START;
+    };
+
     // Setting: the component whose start-up this proxy runs.
     platform::Ref<platform::Component> _targetScript;
 

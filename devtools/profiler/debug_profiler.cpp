@@ -180,22 +180,18 @@ void DebugProfiler::_DumpSection(const Section& section, int depth, std::string&
     platform::text::AppendNumber(out, static_cast<double>(_isShowAccumulated ? section._durationAcc : section._duration) * 1000.0,
                                  "F2");
     out += "ms\n";
-    for (const auto& [name, value] : section._intData) {
-        out += indent;
-        out += "  ";
-        out += name;
-        out += ':';
-        platform::text::AppendNumber(out, value);
-        out += '\n';
-    }
-    for (const auto& [name, value] : section._floatData) {
-        out += indent;
-        out += "  ";
-        out += name;
-        out += ':';
-        platform::text::AppendNumber(out, value);
-        out += '\n';
-    }
+    const auto dumpData = [&](const auto& data) {
+        for (const auto& [name, value] : data) {
+            out += indent;
+            out += "  ";
+            out += name;
+            out += ':';
+            platform::text::AppendNumber(out, value);
+            out += '\n';
+        }
+    };
+    dumpData(section._intData);
+    dumpData(section._floatData);
     for (const Section* child = section._firstChild; child; child = child->_nextSibling)
         _DumpSection(*child, depth + 1, out);
 }

@@ -101,14 +101,11 @@ protected:
 };
 
 // The sign showing how many citizens are in the station out of its capacity.
-class AreaStationCapacity : public AreaBase, public VexloEngine::InitialisationProxy::ITarget {
+class AreaStationCapacity : public AreaBase, public VexloEngine::InitialisationProxy::StateTarget {
 public:
     platform::Ref<platform::ShapeRenderer> _txtCitizens;
 
-    VexloEngine::InitialisationState _pInitialisationState() const override { return _initState; }
-    void _pInitialisationState(VexloEngine::InitialisationState state) override { _initState = state; }
     void OnStartInitialising() override;
-    VexloEngine::InitialisationState OnUpdateInitialising() override { return _initState; }
     void UpdateCitizensCount();
     static void RegisterType();
 
@@ -117,7 +114,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    VexloEngine::InitialisationState _initState = VexloEngine::InitialisationState::WAITING_TO_START;
     platform::ScopedSubscription _capacityLevelChanged;
     platform::ScopedSubscription _citizensChanged;
 };

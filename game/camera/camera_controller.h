@@ -16,7 +16,7 @@
 // Moves the view over the station: one-finger drags across the ground with a glide after the
 // release, kept inside a rectangle; flights to an area's camera point and back; moves asked for
 // by the tutorial and the auto-upgrade buttons. Taps and buttons pause the drag briefly.
-class CameraController : public platform::Behaviour, public VexloEngine::InitialisationProxy::ITarget {
+class CameraController : public platform::Behaviour, public VexloEngine::InitialisationProxy::StateTarget {
 public:
     static constexpr float CAMERA_TRANSITION_DURATION = 0.6f;
     static constexpr float BUTTON_COOLDOWN = 0.2f;
@@ -50,10 +50,7 @@ public:
     void OnUIButtonPressed() { _pressedUIButtonCooldown = BUTTON_COOLDOWN; }
     platform::Vector3 MouseToGroundPlane(platform::Vector3 screenPosition) const;
 
-    VexloEngine::InitialisationState _pInitialisationState() const override { return _initState; }
-    void _pInitialisationState(VexloEngine::InitialisationState state) override { _initState = state; }
     void OnStartInitialising() override;
-    VexloEngine::InitialisationState OnUpdateInitialising() override { return _initState; }
 
     static void RegisterType();
 
@@ -84,7 +81,6 @@ private:
     platform::Quaternion _originRotation;
     float _pressedUIButtonCooldown = 0.0f;
     bool _isFtueMovingCamera = false;
-    VexloEngine::InitialisationState _initState = VexloEngine::InitialisationState::WAITING_TO_START;
     platform::ScopedSubscription _moveRequests;
     platform::ScopedSubscription _buttonPresses;
 };

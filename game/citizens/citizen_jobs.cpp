@@ -79,6 +79,14 @@ void JobBase::CountInWhenAtEndOfQueue() {
     ++_nodeIndex;
 }
 
+bool JobBase::StepInQueue(GameController& controller) {
+    _totalJobTime = controller.GetJobTimeForArea(_currentArea.Get(), false);
+    SetSpeedParameter(1.0f);
+    CountInWhenAtEndOfQueue();
+    const int front = _currentArea->_pNodeIndexFrontOfQueue();
+    return !_isJobComplete && _myWaitNodeIndex == front && IsReached(Node(front));
+}
+
 void JobBase::MoveUpTheQueue() {
     AreaBase& area = *_currentArea;
     if (_myWaitNodeIndex >= area._pNodeIndexFrontOfQueue() || !area.IsWaitNodeFree(_myWaitNodeIndex + 1)) return;
@@ -158,12 +166,8 @@ void JobGetTicket::OnUpdate() {
     GameController* controller = Controller();
     if (!_currentArea || !controller) return;
     AreaBase& area = *_currentArea;
-    _totalJobTime = controller->GetJobTimeForArea(&area, false);
-    SetSpeedParameter(1.0f);
-    CountInWhenAtEndOfQueue();
-
-    const int front = area._pNodeIndexFrontOfQueue();
-    if (!_isJobComplete && _myWaitNodeIndex == front && IsReached(Node(front))) {
+    if (StepInQueue(*controller)) {
+        const int front = area._pNodeIndexFrontOfQueue();
         if (_citizen->_pMood() != Mood::NEUTRAL) _citizen->ChangeMood(Mood::NEUTRAL);
         if (controller->HasTapsForArea(&area)) {
             _isFastTrackingTicketPurchase = true;
@@ -254,12 +258,7 @@ void JobUseTicket::OnUpdate() {
     }
     if (!_currentArea || !controller) return;
     AreaBase& area = *_currentArea;
-    _totalJobTime = controller->GetJobTimeForArea(&area, false);
-    SetSpeedParameter(1.0f);
-    CountInWhenAtEndOfQueue();
-
-    const int front = area._pNodeIndexFrontOfQueue();
-    if (!_isJobComplete && _myWaitNodeIndex == front && IsReached(Node(front))) {
+    if (StepInQueue(*controller)) {
         _isFastTrackingTicketGate = controller->HasTapsForArea(&area);
         if (_isFastTrackingTicketGate) ++StationStats::tapsUsed;
         _jobTimer += platform::Time::DeltaTime();

@@ -45,6 +45,8 @@ protected:
     }
     // Queue steps shared by the ticket and gate jobs.
     void CountInWhenAtEndOfQueue();
+    // A frame in the current area's queue: job time, walking pace, counting in. True when served now.
+    bool StepInQueue(GameController& controller);
     void MoveUpTheQueue();
     // A citizen that walked past its place stands on it; else it walks on.
     void StandOrWalk(bool isPastItsPlace);

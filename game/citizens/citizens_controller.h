@@ -12,7 +12,7 @@ class Citizen;
 // Spawns citizens at the entrance, one whenever the spawn timer reaches the entrance level's
 // interval while the station holds fewer than its capacity; a stored entrance tap brings the
 // next one forward.
-class CitizensController : public platform::Behaviour, public VexloEngine::InitialisationProxy::ITarget {
+class CitizensController : public platform::Behaviour, public VexloEngine::InitialisationProxy::StateTarget {
 public:
     static constexpr std::string_view DEBUG_LOG_PREFIX = "[CitizensController] ";
 
@@ -28,10 +28,7 @@ public:
     void UpdateSpawnInterval();
     void Update_Spawning();
 
-    VexloEngine::InitialisationState _pInitialisationState() const override { return _initState; }
-    void _pInitialisationState(VexloEngine::InitialisationState state) override { _initState = state; }
     void OnStartInitialising() override;
-    VexloEngine::InitialisationState OnUpdateInitialising() override { return _initState; }
 
     static void RegisterType();
 
@@ -49,7 +46,6 @@ private:
 
     float _spawnInterval = 0.0f;
     float _spawnTimer = 0.0f;
-    VexloEngine::InitialisationState _initState = VexloEngine::InitialisationState::WAITING_TO_START;
     platform::ScopedSubscription _allocated;
     platform::ScopedSubscription _freed;
 };

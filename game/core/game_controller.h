@@ -28,7 +28,7 @@ class TapBase;
 // machines and lines by distance from the entrance (the order is each one's area index: its row
 // of tuning data and its stored key), restores the stored levels and money, and prices every
 // area. Afterwards it answers the citizens', taps' and panels' questions and stores levels.
-class GameController : public platform::Behaviour, public VexloEngine::InitialisationProxy::ITarget {
+class GameController : public platform::Behaviour, public VexloEngine::InitialisationProxy::StateTarget {
 public:
     static constexpr std::string_view DEBUG_LOG_PREFIX = "[GameController] ";
 
@@ -99,10 +99,7 @@ public:
     // The first tap element on the first window or below it; none without a window.
     TapBase* GetFtueWindowTapArea() const;
 
-    VexloEngine::InitialisationState _pInitialisationState() const override { return _initState; }
-    void _pInitialisationState(VexloEngine::InitialisationState state) override { _initState = state; }
     void OnStartInitialising() override;
-    VexloEngine::InitialisationState OnUpdateInitialising() override { return _initState; }
 
     void Initialise();
     void LoadData();
@@ -151,5 +148,4 @@ private:
     int _trainLevel = 0;
     float _trainArrivalTimer = 0.0f;
     bool _isInitialised = false;
-    VexloEngine::InitialisationState _initState = VexloEngine::InitialisationState::WAITING_TO_START;
 };

@@ -64,7 +64,7 @@ private:
 // Stores the moment play stopped (each pause and the quit), works out the earnings for the time
 // away at start-up and on each resume, and offers them through the claim popup once the HUD
 // shows.
-class OfflineEarningsController : public platform::Behaviour, public VexloEngine::InitialisationProxy::ITarget {
+class OfflineEarningsController : public platform::Behaviour, public VexloEngine::InitialisationProxy::StateTarget {
 public:
     static constexpr std::string_view DEBUG_LOG_PREFIX = "[OfflineEarningsController] ";
 
@@ -88,10 +88,7 @@ public:
     void OnClaimed(double amount);
     void Initialise();
 
-    VexloEngine::InitialisationState _pInitialisationState() const override { return _initState; }
-    void _pInitialisationState(VexloEngine::InitialisationState state) override { _initState = state; }
     void OnStartInitialising() override;
-    VexloEngine::InitialisationState OnUpdateInitialising() override { return _initState; }
 
     static void RegisterType();
 
@@ -111,5 +108,4 @@ private:
 
     double _offlineEarnings = 0.0;
     bool _showOfflineEarningsWhenPossible = false;
-    VexloEngine::InitialisationState _initState = VexloEngine::InitialisationState::WAITING_TO_START;
 };
