@@ -132,6 +132,21 @@ void FtueModulePurchaseWindow::OnFinish() {
     WaitAndFinish(false);
 }
 
+// Area taps.
+
+void FtueModuleTapArea::OnFinish() {
+    if (_isFinished) return;
+    _isFinished = true;
+    HideHand();
+    RemoveHandlers();
+    WaitAndFinish(true);
+}
+
+void FtueModuleTapArea::ListenForTaps(TapBase* tapBase) {
+    _tapBase = tapBase;
+    if (_tapBase) _tapped = platform::ScopedSubscription(_tapBase->_OnAreaTapped(), [this] { OnAreaTapped(); });
+}
+
 // Entrance taps.
 
 void FtueModuleTapEntrance::OnStart(Action onFinish) {
@@ -141,15 +156,14 @@ void FtueModuleTapEntrance::OnStart(Action onFinish) {
     _isAreaButtonsDisabled = true;
     _isJobBuyTicketDisabled = true;
     _isWindowAreaTapAreaDisabled = true;
-    _count = 5;
+    _count = TAPS;
     const GameController* controller = GameController::_pInstance();
     if (!controller) return;
     ShowOverlay();
     PointHandAt(controller->GetFtueEntranceAreaPosition());
     MoveCamera(CAMERA_POSITION);
     if (AreaEntrance* entrance = controller->_pAreaEntrance())
-        _tapBase = entrance->GetSceneObject()->GetComponentInChildren<EntranceTapArea>();
-    if (_tapBase) _tapped = platform::ScopedSubscription(_tapBase->_OnAreaTapped(), [this] { OnAreaTapped(); });
+        ListenForTaps(entrance->GetSceneObject()->GetComponentInChildren<EntranceTapArea>());
 }
 
 void FtueModuleTapEntrance::OnUpdate() {
@@ -167,14 +181,6 @@ void FtueModuleTapEntrance::OnAreaTapped() {
     if (--_count <= 0) OnFinish();
 }
 
-void FtueModuleTapEntrance::OnFinish() {
-    if (_isFinished) return;
-    _isFinished = true;
-    HideHand();
-    RemoveHandlers();
-    WaitAndFinish(true);
-}
-
 // Window taps.
 
 void FtueModuleTapWindow::OnStart(Action onFinish) {
@@ -183,14 +189,13 @@ void FtueModuleTapWindow::OnStart(Action onFinish) {
     _isSpawningDisabled = true;
     _isAreaButtonsDisabled = true;
     _isJobBuyTicketDisabled = true;
-    _count = 5;
+    _count = TAPS;
     const GameController* controller = GameController::_pInstance();
     if (!controller) return;
     ShowOverlay();
     HideHand();
     MoveCamera(CAMERA_POSITION);
-    _tapBase = controller->GetFtueWindowTapArea();
-    if (_tapBase) _tapped = platform::ScopedSubscription(_tapBase->_OnAreaTapped(), [this] { OnAreaTapped(); });
+    ListenForTaps(controller->GetFtueWindowTapArea());
 }
 
 void FtueModuleTapWindow::OnUpdate() {
@@ -209,14 +214,6 @@ void FtueModuleTapWindow::OnAreaTapped() {
     if (ScreenOverlayFtue* overlay = Overlay(); overlay && GameController::_pExists())
         overlay->DisplayTapCountTextAtWorldPosition(GameController::_pInstance()->GetFtueWindowAreaPosition(), _count);
     if (--_count <= 0) OnFinish();
-}
-
-void FtueModuleTapWindow::OnFinish() {
-    if (_isFinished) return;
-    _isFinished = true;
-    HideHand();
-    RemoveHandlers();
-    WaitAndFinish(true);
 }
 
 // The upgrade in the panel.

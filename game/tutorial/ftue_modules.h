@@ -64,49 +64,49 @@ protected:
     void AfterStart() override { MoveCamera(CAMERA_POSITION); }
 };
 
-// Tap the entrance five times; each tap brings a citizen in at once.
-class FtueModuleTapEntrance : public FtueModuleCommon {
+// Tap an area five times; each tap shows the count left over the area, the last one finishes.
+class FtueModuleTapArea : public FtueModuleCommon {
+public:
+    static constexpr int TAPS = 5;
+    void OnFinish() override;
+    virtual void OnAreaTapped() = 0;
+    int _pCount() const { return _count; }
+
+protected:
+    void RemoveHandlers() override { _tapped.Reset(); }
+    // Each tap on the area calls OnAreaTapped; no area, no taps.
+    void ListenForTaps(TapBase* tapBase);
+
+    platform::Ref<TapBase> _tapBase;
+    int _count = TAPS;
+    platform::ScopedSubscription _tapped;
+};
+
+// The entrance; each tap brings a citizen in at once.
+class FtueModuleTapEntrance : public FtueModuleTapArea {
 public:
     static constexpr std::string_view DEBUG_LOG_PREFIX = "[FtueModuleTapEntrance] ";
     inline static const platform::Vector3 CAMERA_POSITION{26.0f, 4.0f, 25.0f};
     void OnStart(Action onFinish) override;
     void OnUpdate() override;
-    void OnFinish() override;
-    void OnAreaTapped();
+    void OnAreaTapped() override;
     std::string_view Name() const override { return "FtueModuleTapEntrance"; }
-    int _pCount() const { return _count; }
-
-protected:
-    void RemoveHandlers() override { _tapped.Reset(); }
-
-private:
-    platform::Ref<TapBase> _tapBase;
-    int _count = 5;
-    platform::ScopedSubscription _tapped;
 };
 
-// Tap the first ticket window five times, which sells the waiting citizens their tickets.
-class FtueModuleTapWindow : public FtueModuleCommon {
+// The first ticket window, which sells the waiting citizens their tickets.
+class FtueModuleTapWindow : public FtueModuleTapArea {
 public:
     static constexpr std::string_view DEBUG_LOG_PREFIX = "[FtueModuleTapWindow] ";
     inline static const platform::Vector3 CAMERA_POSITION{21.0f, 4.0f, 25.0f};
     static constexpr float START_DELAY = 3.0f;
     void OnStart(Action onFinish) override;
     void OnUpdate() override;
-    void OnFinish() override;
-    void OnAreaTapped();
+    void OnAreaTapped() override;
     std::string_view Name() const override { return "FtueModuleTapWindow"; }
-    int _pCount() const { return _count; }
-
-protected:
-    void RemoveHandlers() override { _tapped.Reset(); }
 
 private:
-    platform::Ref<TapBase> _tapBase;
-    int _count = 5;
     bool _isStarted = false;
     float _startTimer = 0.0f;
-    platform::ScopedSubscription _tapped;
 };
 
 // Upgrade the window in the panel, then close the panel.
