@@ -53,12 +53,20 @@ AnalyticsSystem_Internal* MakeBackend(const std::string& endpoint) {
     return backend;
 }
 
+constexpr const char* ACTIONS_PATH = "/api/actions.php";
+
+// A backend posting to the server, which answers every post with the status line and body.
+AnalyticsSystem_Internal* MakeServedBackend(LoopbackHttpServer& server, const std::string& status,
+                                            const std::string& body) {
+    server.Route(ACTIONS_PATH, LoopbackHttpServer::Reply(status, {}, body));
+    return MakeBackend(server.Url(ACTIONS_PATH));
+}
+
 TEST(InternalAnalytics, APostCarriesTheEightFieldsScrambledIntoOne) {
     VexloEngine::testing::SaveWorld world;
     world.Tick();
     LoopbackHttpServer server;
-    server.Route("/api/actions.php", LoopbackHttpServer::Reply("HTTP/1.1 200 OK", {}, "ok"));
-    AnalyticsSystem_Internal* backend = MakeBackend(server.Url("/api/actions.php"));
+    AnalyticsSystem_Internal* backend = MakeServedBackend(server, "HTTP/1.1 200 OK", "ok");
     AnalyticsEventData data;
     data.Set("Area", std::string("TICKET_WINDOW"));
     data.Set("Index", int64_t{0});
@@ -84,7 +92,7 @@ TEST(InternalAnalytics, PostsWaitWhileTheServerIsDownAndArriveOnceInOrderAcrossA
     std::string deadUrl;
     {
         LoopbackHttpServer gone;
-        deadUrl = gone.Url("/api/actions.php");
+        deadUrl = gone.Url(ACTIONS_PATH);
     }
     {
         VexloEngine::testing::SaveWorld world(folder.Path());
@@ -99,8 +107,7 @@ TEST(InternalAnalytics, PostsWaitWhileTheServerIsDownAndArriveOnceInOrderAcrossA
     VexloEngine::testing::SaveWorld world(folder.Path());
     world.Tick();
     LoopbackHttpServer server;
-    server.Route("/api/actions.php", LoopbackHttpServer::Reply("HTTP/1.1 200 OK", {}, "ok"));
-    AnalyticsSystem_Internal* backend = MakeBackend(server.Url("/api/actions.php"));
+    AnalyticsSystem_Internal* backend = MakeServedBackend(server, "HTTP/1.1 200 OK", "ok");
     backend->CustomEvent("third", {});
     ASSERT_TRUE(RunUntil(world, [&] { return backend->_pPostsWaiting() == 0; }));
     std::vector<std::string> events;
@@ -112,8 +119,7 @@ TEST(InternalAnalytics, AnAnswerIsNeverFollowedByTheSamePostAndADenialSendsNothi
     VexloEngine::testing::SaveWorld world;
     world.Tick();
     LoopbackHttpServer server;
-    server.Route("/api/actions.php", LoopbackHttpServer::Reply("HTTP/1.1 500 Internal Server Error", {}, ""));
-    AnalyticsSystem_Internal* backend = MakeBackend(server.Url("/api/actions.php"));
+    AnalyticsSystem_Internal* backend = MakeServedBackend(server, "HTTP/1.1 500 Internal Server Error", "");
     backend->CustomEvent("once", {});
     ASSERT_TRUE(RunUntil(world, [&] { return backend->_pPostsWaiting() == 0; }));
     world.Run(3.0, 0.1);
