@@ -122,8 +122,10 @@ platform::Coroutine SceneLoader::LoadAsyncRoutine(std::shared_ptr<platform::Scen
         Answer(false);
         co_return;
     }
-    const std::shared_ptr<platform::AsyncOperation> operation = levelLoader;
-    co_await platform::WaitUntil([operation] { return operation->IsDone(); });
+    // Named before the co_await: GCC 12 destroys a capturing lambda written inside a co_await
+    // expression twice, which here released the operation early.
+    const auto loaded = [operation = levelLoader] { return operation->IsDone(); };
+    co_await platform::WaitUntil(loaded);
     if (IsSuperseded(attempt)) co_return;
     if (bundle) {
         co_await platform::WaitForEndOfFrame();

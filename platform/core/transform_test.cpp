@@ -99,8 +99,9 @@ TEST_F(TransformTest, CachedWorldPlacementFollowsEveryAncestorChange) {
     // A replaced transform keeps its children's world placement current.
     child->SetParent(other, false);
     ExpectNear(leaf->Position(), {0, 7, 1});
-    child->GetSceneObject()->AddComponent<RectTransform>();
-    Transform* replaced = child->GetSceneObject()->GetTransform();
+    SceneObject* childObject = child->GetSceneObject();
+    childObject->AddComponent<RectTransform>();
+    Transform* replaced = childObject->GetTransform();
     ASSERT_EQ(leaf->Parent(), replaced);
     replaced->SetLocalPosition({1, 0, 0});
     ExpectNear(leaf->Position(), {1, 7, 1});
