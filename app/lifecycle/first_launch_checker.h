@@ -14,7 +14,7 @@ namespace VexloEngine {
 // Decides once per run whether this is the application's first launch on the device, and
 // remembers under "FLC_HDFL" that the first launch has happened. A persistent scene singleton
 // placed in the first scene.
-class FirstLaunchChecker : public platform::Behaviour, public InitialisationProxy::ITarget {
+class FirstLaunchChecker : public platform::Behaviour, public InitialisationProxy::StateTarget {
 public:
     static constexpr std::string_view LOG_TAG = "[FirstLaunchChecker] ";
 
@@ -26,10 +26,7 @@ public:
     static void CheckSetFirstLaunchValue();
     static void SetFirstLaunchValue();
 
-    InitialisationState _pInitialisationState() const override { return _initState; }
-    void _pInitialisationState(InitialisationState state) override { _initState = state; }
     void OnStartInitialising() override;
-    InitialisationState OnUpdateInitialising() override { return _initState; }
 
     static void ResetStatics();
     static void RegisterType();
@@ -48,7 +45,6 @@ private:
     inline static PrefsValue<bool> _hasDoneFirstLaunch = MakeHasDoneFirstLaunch();
     inline static bool _resetHookInstalled = false;
 
-    InitialisationState _initState = InitialisationState::WAITING_TO_START;
 };
 
 }  // namespace VexloEngine

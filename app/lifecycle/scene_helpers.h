@@ -56,21 +56,15 @@ protected:
 };
 
 // A start-up target that sets the target frame rate.
-class ProjectGlobalSettings : public platform::Behaviour, public InitialisationProxy::ITarget {
+class ProjectGlobalSettings : public platform::Behaviour, public InitialisationProxy::StateTarget {
 public:
     static constexpr std::string_view DEBUG_LOG_PREFIX = "[ProjectGlobalSettings] ";
     static constexpr int TARGET_FRAME_RATE = 300;
 
-    InitialisationState _pInitialisationState() const override { return _initState; }
-    void _pInitialisationState(InitialisationState state) override { _initState = state; }
     void OnStartInitialising() override;
-    InitialisationState OnUpdateInitialising() override { return _initState; }
     void Initialise();
 
     static void RegisterType();
-
-private:
-    InitialisationState _initState = InitialisationState::WAITING_TO_START;
 };
 
 }  // namespace VexloEngine

@@ -35,7 +35,7 @@ class InstanceManager;
 template <typename InstanceT>
 class InstanceManager<InstanceT, void> : public platform::Behaviour,
                                          public IObjectDestroyer<InstanceT>,
-                                         public InitialisationProxy::ITarget {
+                                         public InitialisationProxy::StateTarget {
 public:
     static constexpr std::string_view LOG_TAG = "[InstanceManager] ";
 
@@ -115,8 +115,6 @@ public:
     const LinkedList<InstanceT*>& _pInstanceList() const { return _activeList; }
     bool _pIsInitialized() const { return _isInitialized; }
 
-    InitialisationState _pInitialisationState() const override { return _initState; }
-    void _pInitialisationState(InitialisationState state) override { _initState = state; }
     void OnStartInitialising() override {
         if (_initType == EInitializeType::INIT_FACADE) {
             _initState = InitialisationState::INITIALISING;
@@ -124,7 +122,6 @@ public:
         }
         _initState = InitialisationState::FINISHED;
     }
-    InitialisationState OnUpdateInitialising() override { return _initState; }
 
     // Registers this base, before the manager class (which names it as its base); shortName is
     // the instance type's.
@@ -196,7 +193,6 @@ private:
 
     bool _isInitialized = false;
     LinkedList<InstanceT*> _activeList;
-    InitialisationState _initState = InitialisationState::WAITING_TO_START;
     std::vector<platform::ScopedSubscription> _poolSubscriptions;
 };
 

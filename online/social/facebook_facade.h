@@ -20,7 +20,7 @@ namespace VexloEngine {
 // SDK backend for itself when it initialises. A persistent singleton component whose state is
 // static, so the static calls work with or without the component. Every SDK call gives up after
 // _sdkTimeoutSecs, so no completion waits for ever.
-class FacebookFacade : public platform::Behaviour, public InitialisationProxy::ITarget {
+class FacebookFacade : public platform::Behaviour, public InitialisationProxy::StateTarget {
 public:
     static constexpr std::string_view LOG_TAG = "[FacebookFacade] ";
     static constexpr float DEFAULT_SDK_TIMEOUT_SECS = 10.0f;
@@ -69,10 +69,7 @@ public:
     // a component) and nothing is adopted yet; answers whether it did.
     static bool CheckInit(EInitializeType moment, std::function<void()> onComplete);
 
-    InitialisationState _pInitialisationState() const override { return _initState; }
-    void _pInitialisationState(InitialisationState state) override { _initState = state; }
     void OnStartInitialising() override;
-    InitialisationState OnUpdateInitialising() override { return _initState; }
 
     static void ResetStatics();
     static void RegisterType();
@@ -93,7 +90,6 @@ private:
     static void OnUserConsentStateChanged();
     static std::string Tagged(std::string_view message) { return std::string(LOG_TAG) + std::string(message); }
 
-    InitialisationState _initState = InitialisationState::WAITING_TO_START;
 };
 
 }  // namespace VexloEngine
