@@ -63,9 +63,9 @@ TEST_F(GameDebugMenuTest, ThePagesAreRegisteredOnceAheadOfTheBuiltInOnes) {
     EXPECT_EQ(pages[0]->_pDebugMenuName(), "MONEY");
     EXPECT_EQ(pages[1]->_pDebugMenuName(), "GAME");
     platform::SceneObject::Create("More")->AddComponent<DebugMenu>();
-    EXPECT_EQ(pages.size(), 6u) << "a second component adds nothing";
+    EXPECT_EQ(pages.size(), 7u) << "a second component adds nothing";
     DebugMenu::AddDebugMenu();
-    EXPECT_EQ(pages.size(), 8u) << "an explicit call builds new pages";
+    EXPECT_EQ(pages.size(), 9u) << "an explicit call builds new pages";
 }
 
 TEST_F(GameDebugMenuTest, AddLoadsGrantsAMillionAtEveryPress) {

@@ -8,6 +8,7 @@
 #include "app/switches/ui_input_blocker.h"
 #include "devtools/menu/debug_menu_tool_pages.h"
 #include "devtools/pages/build_info_page.h"
+#include "devtools/pages/scene_hierarchy_page.h"
 #include "devtools/pages/system_info_page.h"
 #include "devtools/profiler/debug_profiler_base.h"
 #include "platform/core/log.h"
@@ -182,6 +183,7 @@ void VexloDebugMenuManager::Initialise() {
     _mainMenu = std::make_shared<VexloDebugMenu_MainMenu>("MAIN DEBUG MENU");
     RegisterRootDebugMenu(std::make_shared<VexloDebugMenu_SystemInfo>("SYSTEM INFO"));
     RegisterRootDebugMenu(std::make_shared<VexloDebugMenu_BuildInfo>("BUILD INFO"));
+    RegisterRootDebugMenu(std::make_shared<VexloDebugMenu_SceneHierarchy>("SCENE HIERARCHY"));
     RegisterRootDebugMenu(std::make_shared<VexloDebugMenu_SceneLoader>("SCENE LOADER"));
     RegisterRootDebugMenu(std::make_shared<VexloDebugMenu_AssetReport>("ASSET REPORT"));
     if (!_debugMenuSkin) _debugMenuSkin = platform::Asset::Create<platform::GUISkin>("Debug menu skin");

@@ -108,7 +108,7 @@ TEST_F(DebugMenuManagerTest, HoldingF12OrThreeTouchesForASecondOpensTheMainPage)
     ASSERT_TRUE(manager->_pIsShowing());
     EXPECT_EQ(manager->_pNavigationStack().back(), manager->_pMainMenu());
     EXPECT_EQ(ButtonCaptions(*manager->_pMainMenu()),
-              (std::vector<std::string>{"...", "PROFILER [ ]", "SYSTEM INFO", "BUILD INFO", "SCENE LOADER",
+              (std::vector<std::string>{"...", "PROFILER [ ]", "SYSTEM INFO", "BUILD INFO", "SCENE HIERARCHY", "SCENE LOADER",
                                         "ASSET REPORT"}));
     EXPECT_TRUE(UIInputBlocker::_pIsInputBlocked());
 }
@@ -144,10 +144,10 @@ TEST_F(DebugMenuManagerTest, TheRegistryKeepsPagesOnceAndInOrder) {
     VexloDebugMenuManager::RegisterRootDebugMenu(first);
     VexloDebugMenuManager::RegisterRootDebugMenu(first);
     VexloDebugMenuManager::RegisterRootDebugMenu(second);
-    EXPECT_EQ(VexloDebugMenuManager::_pRootMenus().size(), 6u);
+    EXPECT_EQ(VexloDebugMenuManager::_pRootMenus().size(), 7u);
     manager->OnShow();
     EXPECT_EQ(ButtonCaptions(*manager->_pMainMenu()).back(), "TWIN");
-    EXPECT_EQ(manager->_pMainMenu()->_pButtons().size(), 8u) << "equal names both listed";
+    EXPECT_EQ(manager->_pMainMenu()->_pButtons().size(), 9u) << "equal names both listed";
     manager->ExitAllMenus();
 
     VexloDebugMenuManager::UnregisterRootDebugMenu("TWIN");

@@ -265,24 +265,31 @@ void RegisterOtherAnalyticsSystems() {
     Types::Class<AnalyticsSystem_EngineAnalytics, Behaviour>("VexloEngine.Analytics.AnalyticsSystem_EngineAnalytics");
     Types::Class<AnalyticsSystem_Adjust, Behaviour>("VexloEngine.Analytics.AnalyticsSystem_Adjust")
         .Field("_appToken_Android", &AnalyticsSystem_Adjust::_appToken_Android)
-        .Field("_appToken_iOS", &AnalyticsSystem_Adjust::_appToken_iOS);
+        .Secret()
+        .Field("_appToken_iOS", &AnalyticsSystem_Adjust::_appToken_iOS)
+        .Secret();
     Types::Class<AnalyticsSystem_Amplitude, Behaviour>("VexloEngine.Analytics.AnalyticsSystem_Amplitude")
         .Field("_apiKey", &AnalyticsSystem_Amplitude::_apiKey)
+        .Secret()
         .Field("_trackSessionEvents", &AnalyticsSystem_Amplitude::_trackSessionEvents);
     Types::Class<AnalyticsSystem_AppsFlyer, Behaviour>("VexloEngine.Analytics.AnalyticsSystem_AppsFlyer")
         .Field("_appsFlyerKey", &AnalyticsSystem_AppsFlyer::_appsFlyerKey)
+        .Secret()
         .Field("_appleAppId", &AnalyticsSystem_AppsFlyer::_appleAppId)
         .Field("_initWaitForConversionDataSecs", &AnalyticsSystem_AppsFlyer::_initWaitForConversionDataSecs)
         .Field("_setCustomUserID", &AnalyticsSystem_AppsFlyer::_setCustomUserID)
         .Field("_useReceiptValidation", &AnalyticsSystem_AppsFlyer::_useReceiptValidation)
-        .Field("_googlePlayLicenseKey", &AnalyticsSystem_AppsFlyer::_googlePlayLicenseKey);
+        .Field("_googlePlayLicenseKey", &AnalyticsSystem_AppsFlyer::_googlePlayLicenseKey)
+        .Secret();
     Types::Class<AnalyticsSystem_ByteBrew, Behaviour>("VexloEngine.Analytics.AnalyticsSystem_ByteBrew");
     Types::Class<AnalyticsSystem_DeltaDNA, Behaviour>("VexloEngine.Analytics.AnalyticsSystem_DeltaDNA");
     Types::Class<AnalyticsSystem_Firebase, Behaviour>("VexloEngine.Analytics.AnalyticsSystem_Firebase")
         .Field("_setUserID", &AnalyticsSystem_Firebase::_setUserID);
     Types::Class<AnalyticsSystem_Flurry, Behaviour>("VexloEngine.Analytics.AnalyticsSystem_Flurry")
         .Field("_androidApiKey", &AnalyticsSystem_Flurry::_androidApiKey)
+        .Secret()
         .Field("_iOSApiKey", &AnalyticsSystem_Flurry::_iOSApiKey)
+        .Secret()
         .Field("_crashReporting", &AnalyticsSystem_Flurry::_crashReporting)
         .Field("_logEnabled", &AnalyticsSystem_Flurry::_logEnabled)
         .Field("_logLevel", &AnalyticsSystem_Flurry::_logLevel);

@@ -268,6 +268,7 @@ bool BasicEncryptionSettings::IsValid() const {
 void BasicEncryptionSettings::RegisterType() {
     platform::Types::Class<BasicEncryptionSettings, platform::Asset>("VexloEngine.BasicEncryptionSettings")
         .Field("keyDefault", &BasicEncryptionSettings::keyDefault)
+        .Secret()
         .Field("addend", &BasicEncryptionSettings::addend)
         .Field("fillerStart", &BasicEncryptionSettings::fillerStart)
         .Field("fillerInterval", &BasicEncryptionSettings::fillerInterval)

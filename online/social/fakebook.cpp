@@ -136,7 +136,8 @@ void Fakebook::OnDestroy() { FacebookFacade::ForgetBackend(this); }
 void Fakebook::RegisterType() {
     platform::Types::Class<Fakebook, platform::Behaviour>("VexloEngine.Fakebook")
         .Field("_initDataSrc", &Fakebook::_initDataSrc)
-        .Field("_username", &Fakebook::_username);
+        .Field("_username", &Fakebook::_username)
+        .Secret();
 }
 
 }  // namespace VexloEngine

@@ -28,6 +28,10 @@ public:
     // Layers are 0..31; anything else is refused and logged.
     bool SetLayer(int layer);
 
+    // The engine's hide flags as bits (0: shown and saved); tools skip what they hide.
+    int HideFlags() const { return _hideFlags; }
+    void SetHideFlags(int flags) { _hideFlags = flags; }
+
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
@@ -138,6 +142,7 @@ private:
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
+    int _hideFlags = 0;
     bool _destroying = false;
     bool _awakeDeferred = false;
     Transform* _transform = nullptr;

@@ -45,7 +45,8 @@
 // enumerations, Vector2/3/4, Quaternion, Color, Rect, Ref<T> (a scene object, a component, an
 // asset or a template), registered records, and std::array / std::vector of any of these
 // (not std::vector<bool>); the target of a Ref must be a complete type where the field is
-// registered. Fields are state: scene files fill them and Instantiate copies them.
+// registered. Fields are state: scene files fill them and Instantiate copies them. Secret()
+// after a field marks it as one no tool may show (keys, tokens, personal ids).
 // Properties are getter/setter pairs seen by reflection and by scene files (Instantiate does not
 // copy them). Registering the same class again under the same name does nothing; registrations
 // last for the whole process (the test fixture does not undo them).
@@ -369,6 +370,8 @@ public:
     const TypeInfo& Type() const { return *_type; }
     const TypeInfo& DeclaringType() const { return *_declaring; }
     bool IsProperty() const { return _property; }
+    // A secret (a user id, a token, a key): tools that show values show it hidden.
+    bool IsSecret() const { return _secret; }
     bool CanWrite() const { return !_property || static_cast<bool>(_set); }
 
     // `instance` points at an object of the declaring type (see Instance for the dynamic type).
@@ -393,6 +396,7 @@ private:
     const TypeInfo* _type = nullptr;
     const TypeInfo* _declaring = nullptr;
     bool _property = false;
+    bool _secret = false;
     std::function<void*(void*)> _address;
     std::function<void(void*, const void*)> _copy;
     std::function<Value(const void*)> _get;
@@ -447,6 +451,12 @@ public:
         m->_copy = [member](void* destination, const void* source) {
             static_cast<T*>(destination)->*member = static_cast<const T*>(source)->*member;
         };
+        return *this;
+    }
+
+    // Marks the field registered last as a secret.
+    TypeBuilder& Secret() {
+        if (_info && !_info->_fields.empty()) _info->_fields.back()._secret = true;
         return *this;
     }
 
