@@ -187,7 +187,7 @@ void VexloDebugMenuManager::Initialise() {
     RegisterRootDebugMenu(std::make_shared<VexloDebugMenu_SceneLoader>("SCENE LOADER"));
     RegisterRootDebugMenu(std::make_shared<VexloDebugMenu_AssetReport>("ASSET REPORT"));
     if (!_debugMenuSkin) _debugMenuSkin = platform::Asset::Create<platform::GUISkin>("Debug menu skin");
-    _backgroundStyle.normal.background = platform::Color::Black();
+    _backgroundStyle.normal.background = {0.0f, 0.0f, 0.0f, BACKGROUND_ALPHA};
     _titleTextFontHeight = static_cast<float>(_titleTextStyle.EffectiveFontSize());
     _infoTextFontHeight = static_cast<float>(_infoTextStyle.EffectiveFontSize());
     _buttonTextFont = static_cast<float>(_buttonTextStyle.EffectiveFontSize());
@@ -243,11 +243,8 @@ void VexloDebugMenuManager::OnGUI() {
         RecalculateMenuSizes();
     platform::GUISkin& previousSkin = platform::GUI::Skin();
     platform::GUI::SetSkin(_debugMenuSkin.Get());
-    const platform::Color color = platform::GUI::GetColor();
-    platform::GUI::SetColor({color.r, color.g, color.b, BACKGROUND_ALPHA});
     for (const platform::Rect& area : {_menuTitleArea, _menuInfoDisplayArea, _menuButtonArea})
         platform::GUI::Box(area, "", _backgroundStyle);
-    platform::GUI::SetColor(color);
     // The page may close the menu (and so drop itself from the stack) while it draws.
     const std::shared_ptr<VexloDebugMenu> top = _navigationStack.back();
     top->OnGUI();

@@ -117,6 +117,12 @@ TEST_F(DebugMenuManagerTest, ClicksToggleTheProfilerNavigateAndCloseTheMenu) {
     HoldF12(1.2);
     ASSERT_TRUE(manager->_pIsShowing());
     EXPECT_NE(platform::Gui::Find(GUIItemKind::Label, "MAIN DEBUG MENU"), nullptr);
+    int backgrounds = 0;
+    for (const platform::GUIItem& item : platform::Gui::Drawn())
+        if (item.kind == GUIItemKind::Box && item.style == "DebugMenuBackground" &&
+            item.backgroundColor.a == VexloDebugMenuManager::BACKGROUND_ALPHA)
+            ++backgrounds;
+    EXPECT_EQ(backgrounds, 3) << "black behind the title, info and button areas";
     ClickCaption("PROFILER [ ]");
     EXPECT_TRUE(MainProfiler::_pInstance()->_pIsEnabled());
     ClickCaption("PROFILER [X]");
