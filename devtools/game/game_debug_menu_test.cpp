@@ -88,7 +88,10 @@ TEST_F(GameDebugMenuTest, ResetWipesTheGameAndComesBackThroughTheEmptyScene) {
     world.Run(3.0);
     EXPECT_FALSE(old) << "the old game is gone";
     EXPECT_NE(FreshController(), nullptr);
-    EXPECT_FALSE(platform::Prefs::HasKey("MONEY")) << "the saved game is wiped";
+    ASSERT_NE(GameController::_pInstance(), nullptr) << "the new game's start-up ran";
+    EXPECT_DOUBLE_EQ(CurrencyController::_pInstance()->_pMoney(),
+                     GameController::_pInstance()->_pGameData()->_pStartMoney())
+        << "the saved game is wiped: a new game";
     EXPECT_TRUE(manager->_pIsShowing()) << "the menu survives the scene change";
 }
 
