@@ -85,10 +85,12 @@ TEST_F(HudTest, TheLoadingBarFillsAsTheLoadComesIn) {
     loader->_dontDestroyOnLoad = false;
     loader->loadAdditively = true;
     ASSERT_TRUE(loader->AttemptLoadLevel(nullptr));
+    // The loaded scene restarts from the boot scene, which unloads this one, bar and all.
+    const platform::Ref<platform::Image> bar = fill;
     float highest = 0.0f;
-    for (int frame = 0; frame < 30; ++frame) {
+    for (int frame = 0; frame < 30 && bar; ++frame) {
         world.Tick();
-        highest = std::max(highest, fill->FillAmount());
+        if (bar) highest = std::max(highest, bar->FillAmount());
     }
     EXPECT_EQ(highest, 1.0f) << "full once the load stands at 0.9";
 }
