@@ -67,8 +67,9 @@ const TimedEventSystem::EventItem* TimedEventSystem::Find(const std::string& id)
 
 TimedEventSystem::EventItem& TimedEventSystem::GetOrCreateEventItem(const std::string& id) {
     if (const EventItem* found = Find(id)) return const_cast<EventItem&>(*found);
-    _eventItems.push_back(EventItem{id});
-    return _eventItems.back();
+    EventItem& item = _eventItems.emplace_back();
+    item._id = id;
+    return item;
 }
 
 const TimedEventSystem::EventItem* TimedEventSystem::TryGetEventItem(const ITimedEvent& timedEvent) const {
@@ -196,9 +197,11 @@ bool TimedEventSystem::FromJson(std::string_view text) {
             platform::Log::Warning(std::string(DEBUG_LOG_PREFIX) + "FromJson: Skipped an item without an id");
             continue;
         }
-        EventItem item{id->string, entry.GetString("_expiryDateTimeStr"), entry.GetBool("_hasExpired", false),
-                       entry.GetBool("_isActive", false)};
-        items.push_back(std::move(item));
+        EventItem& item = items.emplace_back();
+        item._id = id->string;
+        item._expiryDateTimeStr = entry.GetString("_expiryDateTimeStr");
+        item._hasExpired = entry.GetBool("_hasExpired", false);
+        item._isActive = entry.GetBool("_isActive", false);
     }
     _eventItems = std::move(items);
     return true;
