@@ -15,8 +15,7 @@ namespace {
 // Steps a snapshot of the list: a step may enable, disable or destroy components.
 template <typename T, typename Step>
 void StepAll(const std::vector<T*>& active, Step step) {
-    std::vector<Ref<T>> snapshot(active.begin(), active.end());
-    for (const Ref<T>& item : snapshot)
+    for (const Ref<T>& item : RefSnapshot<T>(active))
         if (item && item->IsActiveAndEnabled()) step(*item);
 }
 

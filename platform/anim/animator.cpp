@@ -391,7 +391,7 @@ void Animator::CallBehaviours(const Ref<Animator>& self, int layer, int state, d
 
 void Animator::FireStateEvents(int layer, int state, double from, double to, bool fresh) {
     const AnimatorState& s = StateOf(layer, state);
-    const AnimationClip* clip = _controller->FindClip(s.clip);
+    const AnimationClip* clip = s.clipAsset.Get();
     if (!clip || s.length <= 0.0f) return;
     const double scale = clip->Length() / s.length;
     clip->FireEvents(GetSceneObject(), from * scale, to * scale, s.loop ? WrapMode::Loop : WrapMode::Once, fresh);
@@ -454,7 +454,7 @@ void Animator::ApplyLayerPose(int layer) {
     auto sample = [&](int state, double time) {
         Pose pose;
         const AnimatorState& s = StateOf(layer, state);
-        if (const AnimationClip* clip = _controller->FindClip(s.clip); clip && s.length > 0.0f) {
+        if (const AnimationClip* clip = s.clipAsset.Get(); clip && s.length > 0.0f) {
             const float clipTime = static_cast<float>(time / s.length * clip->Length());
             clip->Evaluate(AnimationClip::WrapTime(clipTime, clip->Length(), s.loop ? WrapMode::Loop : WrapMode::Once),
                            pose);

@@ -191,7 +191,8 @@ bool AnimatorController::Read(std::string_view text, std::string& error) {
                 state.nameHash = AnimatorStringToHash(state.name);
                 state.fullPathHash = AnimatorStringToHash(layer.name + "." + state.name);
                 state.clip = s.GetString("clip");
-                const AnimationClip* clip = controller->FindClip(state.clip);
+                AnimationClip* clip = controller->FindClip(state.clip);
+                state.clipAsset = clip;
                 if (!state.clip.empty() && !clip)
                     return reader.Fail("state '" + state.name + "' plays unknown clip '" + state.clip + "'");
                 state.length = s.GetFloat("length", clip ? clip->Length() : 1.0f);

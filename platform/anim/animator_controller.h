@@ -56,6 +56,7 @@ struct AnimatorState {
     int nameHash = 0;      // hash of the name
     int fullPathHash = 0;  // hash of "<layer name>.<state name>"
     std::string clip;      // a clip of the controller by name, or none
+    Ref<AnimationClip> clipAsset;  // that clip, found once when the controller is read
     float length = 1.0f;   // seconds at speed 1
     float speed = 1.0f;
     bool loop = false;

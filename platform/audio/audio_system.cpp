@@ -50,8 +50,7 @@ const std::vector<AudioVoice>& Audio::LastVoices() { return State().voices; }
 void Audio::Step(double seconds) {
     auto& voices = State().voices;
     voices.clear();
-    const std::vector<Ref<AudioSource>> sources(AudioSource::Active().begin(), AudioSource::Active().end());
-    for (const Ref<AudioSource>& source : sources) {
+    for (const Ref<AudioSource>& source : RefSnapshot<AudioSource>(AudioSource::Active())) {
         if (!source || !source->IsActiveAndEnabled()) continue;
         source->Advance(seconds);
         if (!source->IsPlaying()) continue;
