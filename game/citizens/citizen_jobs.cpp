@@ -1,5 +1,7 @@
 #include "game/citizens/citizen_jobs.h"
 
+#include <cmath>
+
 #include "game/areas/station_areas.h"
 #include "game/citizens/citizen.h"
 #include "game/core/game_controller.h"
@@ -53,11 +55,18 @@ void JobBase::TurnToDirection(Vector3 direction) const {
         return;
     GameController* controller = Controller();
     const float rate = controller && controller->_pGameData() ? controller->_pGameData()->_pRotateSpeed() : 0.0f;
-    // A level direction looks along a turn about the vertical axis alone.
-    const Quaternion look = direction.y == 0.0f
-                                ? Quaternion::AngleAxis(platform::Mathf::Atan2(direction.x, direction.z) * platform::Mathf::Rad2Deg,
-                                                        Vector3::Up())
-                                : Quaternion::LookRotation(direction);
+    // A level direction looks along a turn about the vertical axis alone; its half-angle
+    // sine and cosine come from the direction itself, with no angle to compute.
+    Quaternion look;
+    if (direction.y == 0.0f) {
+        using platform::Mathf;
+        const float cosine = direction.z / Mathf::Sqrt(direction.x * direction.x + direction.z * direction.z);
+        const float halfSin = Mathf::Sqrt(Mathf::Max(0.0f, (1.0f - cosine) * 0.5f));
+        look = Quaternion(0.0f, std::signbit(direction.x) ? -halfSin : halfSin, 0.0f,
+                          Mathf::Sqrt(Mathf::Max(0.0f, (1.0f + cosine) * 0.5f)));
+    } else {
+        look = Quaternion::LookRotation(direction);
+    }
     const Quaternion upright = Quaternion(current.x, look.y, current.z, look.w).Normalized();
     // Already facing that way: nothing to blend.
     if (platform::Mathf::Abs(Quaternion::Dot(current, upright)) >= 0.999999f) return;
