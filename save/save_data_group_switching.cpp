@@ -41,21 +41,6 @@ std::string UnescapeLine(std::string_view text) {
     return out;
 }
 
-bool ParseBool(std::string_view text, bool& value) {
-    auto equalsFolded = [&](std::string_view word) {
-        if (text.size() != word.size()) return false;
-        for (size_t i = 0; i < word.size(); ++i) {
-            const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-            if (c != word[i]) return false;
-        }
-        return true;
-    };
-    if (equalsFolded("true")) value = true;
-    else if (equalsFolded("false")) value = false;
-    else return false;
-    return true;
-}
-
 template <typename T>
 void CopyTyped(ISaveDataBackend& from, const std::string& fromKey, ISaveDataBackend& to, const std::string& toKey) {
     SaveValueTraits<T>::Set(to, toKey, SaveValueTraits<T>::Get(from, fromKey, T{}));
@@ -394,7 +379,7 @@ bool SaveDataGroup::SetValue(std::string_view key, std::string_view valueStr, co
         }
         case EValueType::BOOL: {
             bool value = false;
-            if (!ParseBool(valueStr, value)) return fail("bool");
+            if (!platform::text::TryParseBool(valueStr, value)) return fail("bool");
             SetBool(key, value);
             return true;
         }

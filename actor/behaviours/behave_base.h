@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "actor/actors/actor_logic.h"
 #include "actor/brain/brain_actor.h"
 #include "actor/core/actor_enums.h"
 #include "platform/core/time.h"

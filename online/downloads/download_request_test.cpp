@@ -218,8 +218,8 @@ TEST_F(DownloadRequestTest, TheUrlHookRunsOncePerNewUrlAndResultHandlersCannotBe
 
 TEST_F(DownloadRequestTest, CopiesOfDifferentUrlsNeverShareAFile) {
     DownloadRequest a, b;
-    a.requestUrl("https://a.com/b.c");
-    b.requestUrl("https://a.com.b/c");
+    a.requestUrl("https://a.invalid/b.c");
+    b.requestUrl("https://a.invalid.b/c");
     EXPECT_EQ(a._pFileName(), b._pFileName());  // the packaged name stays flattened
     EXPECT_NE(a._pLocalFilePath(), b._pLocalFilePath());
     EXPECT_EQ(DownloadRequest::GenerateFileNameFromURL("file:///data/list.json?v=2"), "file__data_list_json_v_2");

@@ -31,7 +31,9 @@ TEST_F(EncryptionTest, TextsComeBackAfterScrambling) {
         const std::string scrambled = BasicEncryption::EncryptImmediateFast(text);
         EXPECT_EQ(BasicEncryption::DecryptImmediateFast(scrambled), text);
         EXPECT_EQ(scrambled.find_first_not_of(key), std::string::npos);
-        if (!text.empty()) EXPECT_NE(scrambled.find(text), 0u);
+        if (!text.empty()) {
+            EXPECT_NE(scrambled.find(text), 0u);
+        }
     }
     EXPECT_EQ(BasicEncryption::EncryptImmediateFast(""), "");
     // Fillers are random: the same text scrambles differently (with overwhelming likelihood).

@@ -32,7 +32,7 @@ protected:
         rect->SetAnchoredPosition({100, 500});
         auto* label = text->AddComponent<platform::Label>();
         label->SetFontSize(10);
-        label->SetText("<link=\"https://example.org/help\">AB</link> cd <link='file:///etc/passwd'>EF</link>");
+        label->SetText("<link=\"https://example.invalid/help\">AB</link> cd <link='file:///etc/passwd'>EF</link>");
         handler = text->AddComponent<HyperlinkHandler>();
     }
     ~HyperlinkTest() override { platform::Application::SetOpenURLHandler(nullptr); }
@@ -56,7 +56,7 @@ TEST_F(HyperlinkTest, WebAndMailLinksOpenOthersAreRefused) {
     Tap(kOnFirstLink);
     Tap(kBetweenLinks);
     Tap(kOnSecondLink);
-    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/help"});
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.invalid/help"});
     EXPECT_EQ(logs.CountStartingWith("[Application] OpenURL: only http, https and mailto", LogType::Warning), 1);
     handler->HandleLink("MAILTO:help@example.org");
     EXPECT_EQ(opened.back(), "MAILTO:help@example.org");
@@ -71,7 +71,7 @@ TEST_F(HyperlinkTest, SubscribersThenTheOverrideTakeEveryLink) {
     std::vector<std::string> handled;
     handler->_OnHandleLink().Add([&](const std::string& link) { handled.push_back(link); });
     Tap(kOnFirstLink);
-    EXPECT_EQ(handled, std::vector<std::string>{"https://example.org/help"});
+    EXPECT_EQ(handled, std::vector<std::string>{"https://example.invalid/help"});
     EXPECT_EQ(overridden.size(), 1u);
     EXPECT_TRUE(opened.empty());
 }

@@ -49,8 +49,6 @@ bool ParseNumber(std::string_view text, T& value, Parse parse, NumberStyles styl
     return parse(text, value, styles, Culture::Invariant()) || parse(text, value, styles, Culture::Current());
 }
 
-bool ParseBool(std::string_view text, bool& value) { return platform::text::TryParseBool(text, value); }
-
 }  // namespace
 
 SaveDataBuffer::SaveDataBuffer(std::string bufferId, ILoadSaveHandler* loadSaveHandler)
@@ -236,7 +234,7 @@ bool SaveDataBuffer::DeserializeTypeAndValue(const Text& typeAndValueStr, TypeAn
     switch (type) {
         case EValueTypeID::BOOL: {
             bool v = false;
-            const bool ok = ParseBool(value, v);
+            const bool ok = platform::text::TryParseBool(value, v);
             return parsed(v, ok, "bool");
         }
         case EValueTypeID::INT: {

@@ -1,6 +1,7 @@
 #include "save/timers/timed_event_system.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "online/internet_time.h"
 #include "platform/core/log.h"
@@ -65,8 +66,12 @@ const TimedEventSystem::EventItem* TimedEventSystem::Find(const std::string& id)
     return found == _eventItems.end() ? nullptr : &*found;
 }
 
+TimedEventSystem::EventItem* TimedEventSystem::Find(const std::string& id) {
+    return const_cast<EventItem*>(std::as_const(*this).Find(id));
+}
+
 TimedEventSystem::EventItem& TimedEventSystem::GetOrCreateEventItem(const std::string& id) {
-    if (const EventItem* found = Find(id)) return const_cast<EventItem&>(*found);
+    if (EventItem* found = Find(id)) return *found;
     EventItem& item = _eventItems.emplace_back();
     item._id = id;
     return item;
@@ -114,7 +119,7 @@ void TimedEventSystem::RegisterEvent(const ITimedEvent& timedEvent, Action onCom
 }
 
 void TimedEventSystem::UnRegisterEvent(const ITimedEvent& timedEvent) {
-    if (const EventItem* item = TryGetEventItem(timedEvent)) const_cast<EventItem*>(item)->_onComplete = nullptr;
+    if (EventItem* item = Find(timedEvent._pTimedEventId())) item->_onComplete = nullptr;
 }
 
 void TimedEventSystem::ForceEventFinished(const ITimedEvent& timedEvent) {

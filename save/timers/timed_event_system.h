@@ -73,6 +73,7 @@ public:
 
 private:
     const EventItem* Find(const std::string& id) const;
+    EventItem* Find(const std::string& id);
     std::vector<EventItem> _eventItems;
 };
 

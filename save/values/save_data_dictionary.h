@@ -76,7 +76,7 @@ public:
     // Sets or inserts; the stored item moves to the end.
     void Set(const KeyT& key, const ValueT& value) {
         this->CheckInitLoad();
-        RemoveFromList(key);
+        if (_dictImpl.contains(key)) RemoveFromList(key);  // a new key has no item to move
         _dictImpl[key] = value;
         this->ListImpl().push_back({key, value});
     }
