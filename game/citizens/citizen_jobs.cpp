@@ -68,8 +68,12 @@ void JobBase::TurnToDirection(Vector3 direction) const {
         look = Quaternion::LookRotation(direction);
     }
     const Quaternion upright = Quaternion(current.x, look.y, current.z, look.w).Normalized();
-    // Already facing that way: nothing to blend.
-    if (platform::Mathf::Abs(Quaternion::Dot(current, upright)) >= 0.999999f) return;
+    // Close enough: settle on the heading, so the cheap test above ends the turn from now on
+    // (a blend that stops just short would redo this work every frame).
+    if (platform::Mathf::Abs(Quaternion::Dot(current, upright)) >= 0.999999f) {
+        transform->SetRotation(upright);
+        return;
+    }
     transform->SetRotation(Quaternion::Slerp(current, upright, rate * platform::Time::SmoothDeltaTime()));
 }
 

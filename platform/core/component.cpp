@@ -60,6 +60,8 @@ void Behaviour::HandleActiveChanged(bool active) {
 void Behaviour::CallEnable() {
     if (_enableCalled) return;
     _enableCalled = true;
+    // Woken while off: it waits for Start again now that it can run.
+    if (_awoken && !_started && !_startQueued) Runtime::QueueStart(this);
     OnEnable();
 }
 

@@ -117,6 +117,7 @@ private:
     bool _awoken = false;
     bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
     bool _started = false;
+    bool _startQueued = false;  // on the runtime's list of behaviours waiting for Start
 };
 
 }  // namespace platform

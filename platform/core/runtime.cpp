@@ -268,12 +268,11 @@ void Runtime::RunStarts() {
         if (entry.order > state.startLimit) break;
         Behaviour* b = entry.behaviour;
         if (!b) continue;
-        if (b->IsDestroyRequested()) {
-            entry.behaviour = nullptr;
-        } else if (b->IsActiveAndEnabled()) {
-            entry.behaviour = nullptr;
-            StartBehaviour(b);
-        }
+        // One that cannot run leaves the list until it is enabled again, so the behaviours of
+        // pooled and switched-off objects cost a frame nothing.
+        entry.behaviour = nullptr;
+        b->_startQueued = false;
+        if (!b->IsDestroyRequested() && b->IsActiveAndEnabled()) StartBehaviour(b);
     }
     state.inStarts = false;
     std::erase_if(state.pendingStart, [](const Entry& e) { return !e.behaviour; });
@@ -445,6 +444,7 @@ void Runtime::Unregister(Component* component) {
 
 void Runtime::QueueStart(Behaviour* behaviour) {
     auto& state = State();
+    behaviour->_startQueued = true;
     const std::size_t at = InsertEntry(state.pendingStart, Entry{behaviour, behaviour->CreationIndex()});
     // Woken by a Start: an entry before the one starting moves it along.
     if (state.inStarts && at <= state.startCursor) ++state.startCursor;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -101,9 +102,18 @@ TEST_F(RuntimeTest, DisabledBehaviourStartsOnlyOnceEnabled) {
     a->SetEnabled(false);
     world.Tick();
     EXPECT_FALSE(a->HasStarted());
+    // Switched on and off again between frames, and its object too: still waiting.
     a->SetEnabled(true);
+    a->SetEnabled(false);
+    a->GetSceneObject()->SetActive(false);
+    a->SetEnabled(true);
+    world.Tick();
+    EXPECT_FALSE(a->HasStarted());
+    a->GetSceneObject()->SetActive(true);
     g_calls.clear();
     world.Tick();
+    world.Tick();
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "a.Start"), 1);
     EXPECT_EQ(g_calls.front(), "a.Start");
 }
 
