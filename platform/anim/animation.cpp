@@ -9,8 +9,8 @@
 namespace platform {
 namespace {
 
-std::vector<Animation*>& ActiveList() {
-    static std::vector<Animation*> list;
+StepList<Animation>& ActiveList() {
+    static StepList<Animation> list;
     return list;
 }
 
@@ -28,16 +28,13 @@ void AnimationState::SetEnabled(bool enabled) {
     _enabled = enabled;
 }
 
-Animation::~Animation() { std::erase(ActiveList(), this); }
+Animation::~Animation() { ActiveList().Remove(this); }
 
-const std::vector<Animation*>& Animation::Active() { return ActiveList(); }
+StepList<Animation>& Animation::Active() { return ActiveList(); }
 
-void Animation::OnEnable() {
-    auto& list = ActiveList();
-    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
-}
+void Animation::OnEnable() { ActiveList().Add(this); }
 
-void Animation::OnDisable() { std::erase(ActiveList(), this); }
+void Animation::OnDisable() { ActiveList().Remove(this); }
 
 void Animation::Start() {
     if (_playAutomatically && _clip) Play();

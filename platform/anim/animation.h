@@ -5,6 +5,7 @@
 
 #include "platform/anim/animation_clip.h"
 #include "platform/core/component.h"
+#include "platform/core/step_list.h"
 
 namespace platform {
 
@@ -92,7 +93,7 @@ public:
     void Step(float deltaTime);
 
     // Every Animation that is enabled on an active object, in enabling order.
-    static const std::vector<Animation*>& Active();
+    static StepList<Animation>& Active();
 
     static void RegisterType();
 

@@ -1,7 +1,5 @@
 #include "platform/anim/animation_systems.h"
 
-#include <vector>
-
 #include "platform/anim/animation.h"
 #include "platform/anim/animator.h"
 #include "platform/anim/tween.h"
@@ -12,20 +10,13 @@
 namespace platform {
 namespace {
 
-// Steps a snapshot of the list: a step may enable, disable or destroy components.
-template <typename T, typename Step>
-void StepAll(const std::vector<T*>& active, Step step) {
-    for (const Ref<T>& item : RefSnapshot<T>(active))
-        if (item && item->IsActiveAndEnabled()) step(*item);
-}
-
 void AnimateFrame() {
     const float scaled = Time::DeltaTime();
     const float unscaled = Time::UnscaledDeltaTime();
     Tweens::Update(scaled, unscaled);
-    StepAll(Animator::Active(),
-            [&](Animator& a) { a.Update(a.UpdateMode() == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled); });
-    StepAll(Animation::Active(), [&](Animation& a) { a.Step(scaled); });
+    Animator::Active().ForEach(
+        [&](Animator& a) { a.Update(a.UpdateMode() == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled); });
+    Animation::Active().ForEach([&](Animation& a) { a.Step(scaled); });
 }
 
 }  // namespace

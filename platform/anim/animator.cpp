@@ -13,8 +13,8 @@ namespace {
 
 enum CallKind { kEnter, kUpdate, kExit };
 
-std::vector<Animator*>& ActiveList() {
-    static std::vector<Animator*> list;
+StepList<Animator>& ActiveList() {
+    static StepList<Animator> list;
     return list;
 }
 
@@ -49,17 +49,16 @@ bool AnimatorStateInfo::IsName(std::string_view name) const {
     return hash == fullPathHash || hash == shortNameHash;
 }
 
-Animator::~Animator() { std::erase(ActiveList(), this); }
+Animator::~Animator() { ActiveList().Remove(this); }
 
-const std::vector<Animator*>& Animator::Active() { return ActiveList(); }
+StepList<Animator>& Animator::Active() { return ActiveList(); }
 
 void Animator::OnEnable() {
-    auto& list = ActiveList();
-    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+    ActiveList().Add(this);
     if (!_keepStateOnDisable || !_initialised) Rebind();
 }
 
-void Animator::OnDisable() { std::erase(ActiveList(), this); }
+void Animator::OnDisable() { ActiveList().Remove(this); }
 
 void Animator::RegisterType() {
     Types::Enum<AnimatorUpdateMode>("platform.AnimatorUpdateMode");

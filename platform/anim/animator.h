@@ -7,6 +7,7 @@
 
 #include "platform/anim/animator_controller.h"
 #include "platform/core/component.h"
+#include "platform/core/step_list.h"
 
 namespace platform {
 
@@ -111,7 +112,7 @@ public:
         return nullptr;
     }
     // Every Animator that is enabled on an active object, in enabling order.
-    static const std::vector<Animator*>& Active();
+    static StepList<Animator>& Active();
 
     static void RegisterType();
 

@@ -12,8 +12,8 @@
 namespace platform {
 namespace {
 
-std::vector<AudioSource*>& Sources() {
-    static std::vector<AudioSource*> list;
+StepList<AudioSource>& Sources() {
+    static StepList<AudioSource> list;
     return list;
 }
 
@@ -40,9 +40,9 @@ void AddOnce(std::vector<T*>& list, T* item) {
 
 // --- AudioSource ---
 
-AudioSource::~AudioSource() { std::erase(Sources(), this); }
+AudioSource::~AudioSource() { Sources().Remove(this); }
 
-const std::vector<AudioSource*>& AudioSource::Active() { return Sources(); }
+StepList<AudioSource>& AudioSource::Active() { return Sources(); }
 
 void AudioSource::RegisterType() {
     Types::Enum<AudioRolloffMode>("platform.AudioRolloffMode");
@@ -78,13 +78,13 @@ void AudioSource::SetMaxDistance(float v) { _maxDistance = Mathf::Max(_minDistan
 void AudioSource::SetPriority(int v) { _priority = Mathf::Clamp(v, 0, 256); }
 
 void AudioSource::OnEnable() {
-    AddOnce(Sources(), this);
+    Sources().Add(this);
     if (_playOnAwake && _clip) Play();
 }
 
 void AudioSource::OnDisable() {
     Stop();
-    std::erase(Sources(), this);
+    Sources().Remove(this);
 }
 
 float AudioSource::Time() const { return static_cast<float>(_playing ? _main.time : _startTime); }

@@ -5,6 +5,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/core/component.h"
 #include "platform/core/enum_names.h"
+#include "platform/core/step_list.h"
 #include "platform/math/vector3.h"
 
 namespace platform {
@@ -90,7 +91,7 @@ public:
     bool Paused() const { return _paused; }
 
     // Every AudioSource that is enabled on an active object, in enabling order.
-    static const std::vector<AudioSource*>& Active();
+    static StepList<AudioSource>& Active();
 
     static void RegisterType();
 

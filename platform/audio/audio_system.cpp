@@ -50,14 +50,13 @@ const std::vector<AudioVoice>& Audio::LastVoices() { return State().voices; }
 void Audio::Step(double seconds) {
     auto& voices = State().voices;
     voices.clear();
-    for (const Ref<AudioSource>& source : RefSnapshot<AudioSource>(AudioSource::Active())) {
-        if (!source || !source->IsActiveAndEnabled()) continue;
-        source->Advance(seconds);
-        if (!source->IsPlaying()) continue;
-        if (const AudioSource::Voice* main = source->MainVoice(); main && main->delay <= 0.0)
-            voices.push_back(MakeVoice(*source, *main, source->Loop()));
-        for (const AudioSource::Voice& shot : source->OneShots()) voices.push_back(MakeVoice(*source, shot, false));
-    }
+    AudioSource::Active().ForEach([&](AudioSource& source) {
+        source.Advance(seconds);
+        if (!source.IsPlaying()) return;
+        if (const AudioSource::Voice* main = source.MainVoice(); main && main->delay <= 0.0)
+            voices.push_back(MakeVoice(source, *main, source.Loop()));
+        for (const AudioSource::Voice& shot : source.OneShots()) voices.push_back(MakeVoice(source, shot, false));
+    });
     const AudioListener* listener = AudioListener::Current();
     State().backend->Submit(voices, listener ? listener->Position() : Vector3::Zero());
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -94,33 +93,6 @@ private:
     }
     std::shared_ptr<detail::ObjectControl> _control;
     T* _pointer = nullptr;
-};
-
-// Weak handles to the objects of a list, for stepping a list that the steps may change. The
-// storage is kept between uses, so a list stepped every frame is not allocated every frame;
-// a nested use while one is alive makes its own.
-template <typename T>
-class RefSnapshot {
-public:
-    explicit RefSnapshot(const std::vector<T*>& list) : _items(std::move(Spare())) {
-        _items.assign(list.begin(), list.end());
-    }
-    ~RefSnapshot() {
-        _items.clear();
-        Spare() = std::move(_items);
-    }
-    RefSnapshot(const RefSnapshot&) = delete;
-    RefSnapshot& operator=(const RefSnapshot&) = delete;
-
-    auto begin() const { return _items.begin(); }
-    auto end() const { return _items.end(); }
-
-private:
-    static std::vector<Ref<T>>& Spare() {
-        static std::vector<Ref<T>> spare;
-        return spare;
-    }
-    std::vector<Ref<T>> _items;
 };
 
 // Ref from a pointer to a base, through dynamic_cast.
