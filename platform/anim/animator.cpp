@@ -107,6 +107,7 @@ void Animator::Rebind() {
         layer.fresh = true;
         layer.next = -1;
         layer.elapsed = 0.0;
+        layer.settled = false;
     }
 }
 
@@ -142,12 +143,14 @@ int Animator::Param(int hash, AnimatorParameterType type) const {
 void Animator::SetBool(std::string_view name, bool value) {
     if (int i = Param(name, AnimatorParameterType::Bool); i >= 0) {
         _parameters[i].b = value;
+        Unsettle();
         AfterParameterChange();
     }
 }
 void Animator::SetBool(int hash, bool value) {
     if (int i = Param(hash, AnimatorParameterType::Bool); i >= 0) {
         _parameters[i].b = value;
+        Unsettle();
         AfterParameterChange();
     }
 }
@@ -162,12 +165,14 @@ bool Animator::GetBool(int hash) const {
 void Animator::SetInteger(std::string_view name, int value) {
     if (int i = Param(name, AnimatorParameterType::Int); i >= 0) {
         _parameters[i].i = value;
+        Unsettle();
         AfterParameterChange();
     }
 }
 void Animator::SetInteger(int hash, int value) {
     if (int i = Param(hash, AnimatorParameterType::Int); i >= 0) {
         _parameters[i].i = value;
+        Unsettle();
         AfterParameterChange();
     }
 }
@@ -182,12 +187,14 @@ int Animator::GetInteger(int hash) const {
 void Animator::SetFloat(std::string_view name, float value) {
     if (int i = Param(name, AnimatorParameterType::Float); i >= 0) {
         _parameters[i].f = value;
+        Unsettle();
         AfterParameterChange();
     }
 }
 void Animator::SetFloat(int hash, float value) {
     if (int i = Param(hash, AnimatorParameterType::Float); i >= 0) {
         _parameters[i].f = value;
+        Unsettle();
         AfterParameterChange();
     }
 }
@@ -202,23 +209,35 @@ float Animator::GetFloat(int hash) const {
 void Animator::SetTrigger(std::string_view name) {
     if (int i = Param(name, AnimatorParameterType::Trigger); i >= 0) {
         _parameters[i].b = true;
+        Unsettle();
         AfterParameterChange();
     }
 }
 void Animator::SetTrigger(int hash) {
     if (int i = Param(hash, AnimatorParameterType::Trigger); i >= 0) {
         _parameters[i].b = true;
+        Unsettle();
         AfterParameterChange();
     }
 }
 void Animator::ResetTrigger(std::string_view name) {
-    if (int i = Param(name, AnimatorParameterType::Trigger); i >= 0) _parameters[i].b = false;
+    if (int i = Param(name, AnimatorParameterType::Trigger); i >= 0) {
+        _parameters[i].b = false;
+        Unsettle();
+    }
 }
 void Animator::ResetTrigger(int hash) {
-    if (int i = Param(hash, AnimatorParameterType::Trigger); i >= 0) _parameters[i].b = false;
+    if (int i = Param(hash, AnimatorParameterType::Trigger); i >= 0) {
+        _parameters[i].b = false;
+        Unsettle();
+    }
 }
 
 int Animator::ParameterCount() const { return Live() ? static_cast<int>(_parameters.size()) : 0; }
+
+void Animator::Unsettle() {
+    for (LayerRuntime& layer : _layers) layer.settled = false;
+}
 
 void Animator::AfterParameterChange() {
     if (!Live() || !IsActiveAndEnabled()) return;
@@ -338,8 +357,8 @@ bool Animator::TryStartTransition(const Ref<Animator>& self, int layer, double p
     EnsureEntered(self, layer);
     if (!self || _controller != controller) return false;
     const AnimatorLayer& data = _controller->Layers()[layer];
-    const LayerRuntime& rt = _layers[layer];
-    if (rt.next >= 0) return false;
+    LayerRuntime& rt = _layers[layer];
+    if (rt.next >= 0 || rt.settled) return false;
     const AnimatorTransition* taken = nullptr;
     for (const AnimatorTransition& t : data.anyStateTransitions)
         if ((t.canTransitionToSelf || t.destination != rt.current) && Passes(t, layer, prevNormalized, normalized)) {
@@ -352,10 +371,15 @@ bool Animator::TryStartTransition(const Ref<Animator>& self, int layer, double p
                 taken = &t;
                 break;
             }
-    if (!taken) return false;
+    if (!taken) {
+        rt.settled = !data.states[rt.current].timedExits;
+        return false;
+    }
     for (const AnimatorCondition& c : taken->conditions)
-        if (_controller->Parameters()[c.parameter].type == AnimatorParameterType::Trigger)
+        if (_controller->Parameters()[c.parameter].type == AnimatorParameterType::Trigger) {
             _parameters[c.parameter].b = false;
+            Unsettle();
+        }
     LayerRuntime& layerRt = _layers[layer];
     layerRt.next = taken->destination;
     layerRt.nextTime = static_cast<double>(taken->offset) * StateOf(layer, taken->destination).length;
@@ -431,6 +455,7 @@ void Animator::StepLayer(const Ref<Animator>& self, int layer, double deltaTime)
             done.time = done.nextTime;
             done.fresh = false;
             done.next = -1;
+            done.settled = false;
             CallBehaviours(self, layer, left, leftTime, kExit);
             if (gone()) return;
             LayerRuntime& now = _layers[layer];

@@ -138,6 +138,9 @@ private:
         bool nextFresh = true;
         float duration = 0.0f;
         double elapsed = 0.0;
+        // No transition out of the current state passed, and none can until a parameter or
+        // the state changes (it has no exit times): the per-frame check is skipped.
+        bool settled = false;
         std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours;  // per state
     };
 
@@ -149,6 +152,7 @@ private:
     template <typename Label>
     int CheckParam(int index, Label label, AnimatorParameterType type) const;
     void AfterParameterChange();
+    void Unsettle();
     const AnimatorState& StateOf(int layer, int state) const;
     AnimatorStateInfo Info(int layer, int state, double time) const;
     bool ValidLayer(int layer, const char* operation) const;

@@ -218,6 +218,11 @@ bool AnimatorController::Read(std::string_view text, std::string& error) {
                 if (source < 0) return reader.Fail("transition from unknown state '" + from + "'");
                 layer.states[source].transitions.push_back(std::move(transition));
             }
+            auto timed = [](const std::vector<AnimatorTransition>& list) {
+                return std::any_of(list.begin(), list.end(), [](const AnimatorTransition& t) { return t.hasExitTime; });
+            };
+            const bool anyTimed = timed(layer.anyStateTransitions);
+            for (AnimatorState& state : layer.states) state.timedExits = anyTimed || timed(state.transitions);
             controller->_layers.push_back(std::move(layer));
         }
         if (controller->_layers.empty()) return reader.Fail("a controller needs a layer");

@@ -62,6 +62,9 @@ struct AnimatorState {
     bool loop = false;
     std::vector<AnimatorTransition> transitions;
     std::vector<StateBehaviourSpec> behaviours;
+    // A transition out of it (its own or from any state) waits for an exit time, so whether one
+    // passes depends on the state's time and not only on the parameters.
+    bool timedExits = false;
 };
 
 struct AnimatorLayer {

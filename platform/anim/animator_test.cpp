@@ -189,6 +189,17 @@ TEST_F(AnimatorTest, DisablingResetsStatesAndParametersUnlessKept) {
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Shown"));
 }
 
+TEST_F(AnimatorTest, AParameterSetWhileDisabledLeadsOnOnceEnabled) {
+    animator->SetKeepAnimatorStateOnDisable(true);
+    world.Run(0.5);  // Hidden, with nothing to pass for many frames
+    animator->SetEnabled(false);
+    animator->SetBool("SHOW", true);
+    EXPECT_FALSE(animator->IsInTransition(0));
+    animator->SetEnabled(true);
+    world.Tick(0.1);
+    EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("Shown"));
+}
+
 TEST_F(AnimatorTest, ManualUpdateStepsWhileDisabledAndSpeedScales) {
     animator->SetEnabled(false);
     world.Tick(1.0);
