@@ -78,6 +78,7 @@ void Animator::SetController(AnimatorController* controller) {
     _controller = controller;
     _built = controller;
     _layers.clear();
+    _hasBehaviours = false;
     if (_controller) {
         const auto& layers = _controller->Layers();
         _layers.resize(layers.size());
@@ -86,8 +87,10 @@ void Animator::SetController(AnimatorController* controller) {
             perState.resize(layers[l].states.size());
             for (std::size_t s = 0; s < layers[l].states.size(); ++s)
                 for (const StateBehaviourSpec& spec : layers[l].states[s].behaviours)
-                    if (auto made = MakeBehaviour(spec, layers[l].states[s].name))
+                    if (auto made = MakeBehaviour(spec, layers[l].states[s].name)) {
                         perState[s].push_back(std::move(made));
+                        _hasBehaviours = true;
+                    }
         }
     }
     Rebind();
@@ -314,6 +317,7 @@ bool Animator::AddStateBehaviour(int layer, std::string_view stateName,
     for (std::size_t s = 0; s < states.size(); ++s)
         if (states[s].name == stateName) {
             _layers[layer].behaviours[s].push_back(std::move(behaviour));
+            _hasBehaviours = true;
             return true;
         }
     Log::Error("[Animator] AddStateBehaviour: no state '" + std::string(stateName) + "'");
@@ -493,9 +497,25 @@ void Animator::ApplyLayerPose(int layer) {
     if (!pose.empty()) ApplyPose(GetSceneObject(), pose);
 }
 
+bool Animator::StepQuietly(double deltaTime) {
+    if (_hasBehaviours) return false;
+    for (std::size_t l = 0; l < _layers.size(); ++l) {
+        const LayerRuntime& rt = _layers[l];
+        if (!rt.entered || !rt.settled || rt.next >= 0 || StateOf(static_cast<int>(l), rt.current).clipAsset)
+            return false;
+    }
+    for (std::size_t l = 0; l < _layers.size(); ++l) {
+        LayerRuntime& rt = _layers[l];
+        rt.time += deltaTime * StateOf(static_cast<int>(l), rt.current).speed;
+        rt.fresh = false;
+    }
+    return true;
+}
+
 void Animator::Update(float deltaTime) {
-    const Ref<Animator> self(this);
     const double step = static_cast<double>(deltaTime) * _speed;
+    if (Live() && StepQuietly(step)) return;
+    const Ref<Animator> self(this);
     for (int l = 0; self && l < LayerCount(); ++l) StepLayer(self, l, step);
 }
 

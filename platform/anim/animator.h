@@ -162,6 +162,10 @@ private:
     void EnsureEntered(const Ref<Animator>& self, int layer);
     void CallBehaviours(const Ref<Animator>& self, int layer, int state, double time, int kind);
     void StepLayer(const Ref<Animator>& self, int layer, double deltaTime);
+    // Advances the layers when none can call out, blend, change state or pose the object this
+    // step (the common case of a state without a clip waiting for a parameter); false, having
+    // changed nothing, otherwise.
+    bool StepQuietly(double deltaTime);
     void ApplyLayerPose(int layer);
     void FireStateEvents(int layer, int state, double from, double to, bool fresh);
 
@@ -173,6 +177,7 @@ private:
     AnimatorUpdateMode _updateMode = AnimatorUpdateMode::Normal;
     bool _keepStateOnDisable = false;
     bool _initialised = false;
+    bool _hasBehaviours = false;  // some state of some layer has a behaviour
 };
 
 }  // namespace platform
