@@ -47,8 +47,14 @@ void BM_GameFrameFullStation(benchmark::State& state) {
     }
     BuyEverything(*controller, *currency);
     world.Run(90.0);
-    for (auto _ : state) world.Tick();
-    state.counters["citizens"] = CitizensController::_pInstance()->_pNumActiveCitizens();
+    // The count swings with the trains: report its mean over the timed frames.
+    const CitizensController* citizens = CitizensController::_pInstance();
+    double citizenFrames = 0.0;
+    for (auto _ : state) {
+        world.Tick();
+        citizenFrames += citizens->_pNumActiveCitizens();
+    }
+    state.counters["citizens"] = citizenFrames / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_GameFrameFullStation);
 
