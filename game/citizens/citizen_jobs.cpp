@@ -67,10 +67,12 @@ void JobBase::TurnToDirection(Vector3 direction) const {
     } else {
         look = Quaternion::LookRotation(direction);
     }
-    const Quaternion upright = Quaternion(current.x, look.y, current.z, look.w).Normalized();
-    // Close enough: settle on the heading, so the cheap test above ends the turn from now on
-    // (a blend that stops just short would redo this work every frame).
-    if (platform::Mathf::Abs(Quaternion::Dot(current, upright)) >= 0.999999f) {
+    // An upright citizen turning to a level direction keeps the look as it is: already unit.
+    const bool upright0 = current.x == 0.0f && current.z == 0.0f && direction.y == 0.0f;
+    const Quaternion upright = upright0 ? look : Quaternion(current.x, look.y, current.z, look.w).Normalized();
+    // Within half a degree: settle on the heading, so the cheap test above ends the turn from
+    // now on (a blend that stops just short would redo this work every frame).
+    if (platform::Mathf::Abs(Quaternion::Dot(current, upright)) >= 0.99999f) {
         transform->SetRotation(upright);
         return;
     }
