@@ -14,8 +14,7 @@ void AnimateFrame() {
     const float scaled = Time::DeltaTime();
     const float unscaled = Time::UnscaledDeltaTime();
     Tweens::Update(scaled, unscaled);
-    Animator::Active().ForEach(
-        [&](Animator& a) { a.Update(a.UpdateMode() == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled); });
+    Animator::StepFrame(scaled, unscaled);
     Animation::Active().ForEach([&](Animation& a) { a.Step(scaled); });
 }
 

@@ -18,6 +18,10 @@ StepList<Animator>& ActiveList() {
     return list;
 }
 
+// Seconds of scaled and unscaled animation time since start-up, for sleeping animators.
+double g_clocks[2] = {0.0, 0.0};
+double& Clock(AnimatorUpdateMode mode) { return g_clocks[mode == AnimatorUpdateMode::UnscaledTime ? 1 : 0]; }
+
 // A behaviour of the type the description names, its fields set from it; null (logged) when
 // the type is unknown or not a state behaviour.
 std::unique_ptr<StateMachineBehaviour> MakeBehaviour(const StateBehaviourSpec& spec, const std::string& state) {
@@ -51,14 +55,52 @@ bool AnimatorStateInfo::IsName(std::string_view name) const {
 
 Animator::~Animator() { ActiveList().Remove(this); }
 
-StepList<Animator>& Animator::Active() { return ActiveList(); }
+void Animator::StepFrame(float scaledDeltaTime, float unscaledDeltaTime) {
+    Clock(AnimatorUpdateMode::Normal) += scaledDeltaTime;
+    Clock(AnimatorUpdateMode::UnscaledTime) += unscaledDeltaTime;
+    ActiveList().ForEach([&](Animator& a) {
+        a.Step(a._updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDeltaTime : scaledDeltaTime, true);
+    });
+}
 
 void Animator::OnEnable() {
     ActiveList().Add(this);
     if (!_keepStateOnDisable || !_initialised) Rebind();
 }
 
-void Animator::OnDisable() { ActiveList().Remove(this); }
+void Animator::OnDisable() {
+    Wake();
+    ActiveList().Remove(this);
+}
+
+void Animator::SetSpeed(float speed) {
+    Wake();
+    _speed = speed;
+}
+
+void Animator::SetUpdateMode(AnimatorUpdateMode mode) {
+    Wake();
+    _updateMode = mode;
+}
+
+void Animator::Sleep() {
+    _asleep = true;
+    _asleepSince = Clock(_updateMode);
+    ActiveList().Remove(this);
+}
+
+void Animator::Wake() {
+    if (!_asleep) return;
+    for (int l = 0; l < static_cast<int>(_layers.size()); ++l) _layers[l].time = LayerTime(l);
+    _asleep = false;
+    ActiveList().Add(this);
+}
+
+double Animator::LayerTime(int layer) const {
+    const LayerRuntime& rt = _layers[layer];
+    if (!_asleep || !Live()) return rt.time;
+    return rt.time + (Clock(_updateMode) - _asleepSince) * _speed * StateOf(layer, rt.current).speed;
+}
 
 void Animator::RegisterType() {
     Types::Enum<AnimatorUpdateMode>("platform.AnimatorUpdateMode");
@@ -75,6 +117,7 @@ void Animator::Awake() {
 }
 
 void Animator::SetController(AnimatorController* controller) {
+    Wake();
     _controller = controller;
     _built = controller;
     _layers.clear();
@@ -97,6 +140,7 @@ void Animator::SetController(AnimatorController* controller) {
 }
 
 void Animator::Rebind() {
+    Wake();
     _initialised = true;
     _parameters.clear();
     if (!Live()) return;
@@ -239,6 +283,7 @@ void Animator::ResetTrigger(int hash) {
 int Animator::ParameterCount() const { return Live() ? static_cast<int>(_parameters.size()) : 0; }
 
 void Animator::Unsettle() {
+    Wake();
     for (LayerRuntime& layer : _layers) layer.settled = false;
 }
 
@@ -291,7 +336,7 @@ AnimatorStateInfo Animator::Info(int layer, int state, double time) const {
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     if (!ValidLayer(layer, "GetCurrentAnimatorStateInfo")) return {};
-    return Info(layer, _layers[layer].current, _layers[layer].time);
+    return Info(layer, _layers[layer].current, LayerTime(layer));
 }
 
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
@@ -316,6 +361,7 @@ bool Animator::AddStateBehaviour(int layer, std::string_view stateName,
     const auto& states = _controller->Layers()[layer].states;
     for (std::size_t s = 0; s < states.size(); ++s)
         if (states[s].name == stateName) {
+            Wake();
             _layers[layer].behaviours[s].push_back(std::move(behaviour));
             _hasBehaviours = true;
             return true;
@@ -497,26 +543,26 @@ void Animator::ApplyLayerPose(int layer) {
     if (!pose.empty()) ApplyPose(GetSceneObject(), pose);
 }
 
-bool Animator::StepQuietly(double deltaTime) {
-    if (_hasBehaviours) return false;
+bool Animator::IsQuiet() const {
+    if (_hasBehaviours || !Live()) return false;
     for (std::size_t l = 0; l < _layers.size(); ++l) {
         const LayerRuntime& rt = _layers[l];
         if (!rt.entered || !rt.settled || rt.next >= 0 || StateOf(static_cast<int>(l), rt.current).clipAsset)
             return false;
     }
-    for (std::size_t l = 0; l < _layers.size(); ++l) {
-        LayerRuntime& rt = _layers[l];
-        rt.time += deltaTime * StateOf(static_cast<int>(l), rt.current).speed;
-        rt.fresh = false;
-    }
     return true;
 }
 
 void Animator::Update(float deltaTime) {
-    const double step = static_cast<double>(deltaTime) * _speed;
-    if (Live() && StepQuietly(step)) return;
+    Wake();
+    Step(deltaTime, false);
+}
+
+void Animator::Step(float deltaTime, bool mayFallAsleep) {
     const Ref<Animator> self(this);
+    const double step = static_cast<double>(deltaTime) * _speed;
     for (int l = 0; self && l < LayerCount(); ++l) StepLayer(self, l, step);
+    if (mayFallAsleep && self && IsQuiet()) Sleep();
 }
 
 }  // namespace platform

@@ -60,9 +60,9 @@ public:
     // default state with default parameters.
     void SetController(AnimatorController* controller);
     float Speed() const { return _speed; }
-    void SetSpeed(float speed) { _speed = speed; }
+    void SetSpeed(float speed);
     AnimatorUpdateMode UpdateMode() const { return _updateMode; }
-    void SetUpdateMode(AnimatorUpdateMode mode) { _updateMode = mode; }
+    void SetUpdateMode(AnimatorUpdateMode mode);
     // Off (the default): parameters and states start again each time the animator is enabled.
     bool KeepAnimatorStateOnDisable() const { return _keepStateOnDisable; }
     void SetKeepAnimatorStateOnDisable(bool keep) { _keepStateOnDisable = keep; }
@@ -111,8 +111,9 @@ public:
                     if (auto* t = dynamic_cast<T*>(b.get())) return t;
         return nullptr;
     }
-    // Every Animator that is enabled on an active object, in enabling order.
-    static StepList<Animator>& Active();
+    // Advances every enabled animator by one frame of scaled or unscaled time, as its update
+    // mode says (the animate slot calls it).
+    static void StepFrame(float scaledDeltaTime, float unscaledDeltaTime);
 
     static void RegisterType();
 
@@ -162,10 +163,17 @@ private:
     void EnsureEntered(const Ref<Animator>& self, int layer);
     void CallBehaviours(const Ref<Animator>& self, int layer, int state, double time, int kind);
     void StepLayer(const Ref<Animator>& self, int layer, double deltaTime);
-    // Advances the layers when none can call out, blend, change state or pose the object this
-    // step (the common case of a state without a clip waiting for a parameter); false, having
-    // changed nothing, otherwise.
-    bool StepQuietly(double deltaTime);
+    // True when no layer can call out, blend, change state or pose the object until a
+    // parameter, the speed or the controller changes: a state without a clip waiting for a
+    // parameter, the common case. Such an animator sleeps: it leaves the frame's list and its
+    // layers keep time by the clock of its update mode, brought up to date when it wakes.
+    bool IsQuiet() const;
+    // One frame of the animate slot (after which a quiet animator falls asleep) or a step by hand.
+    void Step(float deltaTime, bool mayFallAsleep);
+    void Sleep();
+    void Wake();
+    // The layer's time into its current state, counting the time asleep.
+    double LayerTime(int layer) const;
     void ApplyLayerPose(int layer);
     void FireStateEvents(int layer, int state, double from, double to, bool fresh);
 
@@ -178,6 +186,8 @@ private:
     bool _keepStateOnDisable = false;
     bool _initialised = false;
     bool _hasBehaviours = false;  // some state of some layer has a behaviour
+    bool _asleep = false;
+    double _asleepSince = 0.0;  // the update mode's clock when it fell asleep
 };
 
 }  // namespace platform

@@ -209,6 +209,47 @@ TEST_F(AnimatorTest, ManualUpdateStepsWhileDisabledAndSpeedScales) {
     EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f);
 }
 
+// States without clips or behaviours: such an animator sleeps between parameter changes.
+constexpr const char* kQuietController = R"({
+  "name": "Walker",
+  "parameters": [{"name": "Speed_f", "type": "Float"}],
+  "layers": [{
+    "name": "Base Layer",
+    "states": [{"name": "Idle", "loop": true, "length": 2}, {"name": "Walk", "loop": true}],
+    "transitions": [
+      {"from": "Idle", "to": "Walk", "duration": 0.1, "conditions": [{"mode": "Greater", "parameter": "Speed_f", "threshold": 0.1}]}
+    ]
+  }]
+})";
+
+TEST(AnimatorSleepTest, AQuietAnimatorKeepsTimeAndWakesForParametersSpeedAndDisabling) {
+    testing::World world;
+    InstallAnimationSystems();
+    RegisterAnimTypes();
+    Animator* animator = SceneObject::Create("Walker")->AddComponent<Animator>();
+    animator->SetController(AnimatorController::FromJson(kQuietController));
+    animator->SetKeepAnimatorStateOnDisable(true);
+    auto normalized = [&] { return animator->GetCurrentAnimatorStateInfo(0).normalizedTime; };
+    world.Run(1.0, 0.1);
+    EXPECT_NEAR(normalized(), 0.5f, 1e-5f);
+    animator->SetSpeed(2.0f);  // the time so far at speed 1, from now on at 2
+    world.Run(0.5, 0.1);
+    EXPECT_NEAR(normalized(), 1.0f, 1e-5f);
+    animator->SetEnabled(false);  // time stands while disabled
+    world.Run(1.0, 0.1);
+    animator->SetEnabled(true);
+    EXPECT_NEAR(normalized(), 1.0f, 1e-5f);
+    world.Run(0.5, 0.1);
+    EXPECT_NEAR(normalized(), 1.5f, 1e-5f);
+    animator->SetFloat("Speed_f", 1.0f);
+    EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("Walk"));
+    world.Run(0.2, 0.1);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Walk"));
+    EXPECT_NEAR(normalized(), 0.4f, 1e-5f);
+    world.Run(0.5, 0.1);
+    EXPECT_NEAR(normalized(), 1.4f, 1e-5f);
+}
+
 TEST(AnimatorControllerTest, MalformedControllersAreRefused) {
     testing::World world;
     std::vector<std::string> errors;
