@@ -36,6 +36,7 @@ void Citizen::Initialise() {
     GetTransform()->SetParent(nullptr);
     GetTransform()->SetRotation(platform::Quaternion::Euler(0.0f, -90.0f, 0.0f));
     _speedParameter = -1.0f;
+    _frameSpeed = -1.0f;
     _position = GetTransform()->Position();
     // A pooled citizen would otherwise keep the platform place of its last visit.
     _platformWaitNodeIndex = -1;
@@ -93,17 +94,18 @@ void Citizen::MoveTo(platform::Vector3 position) {
     GetTransform()->SetPosition(position);
 }
 
-void Citizen::SetSpeedParameter(float speed) {
+void Citizen::ApplySpeedParameter() {
     static const int kSpeedHash = platform::Animator::StringToHash("Speed_f");
-    if (speed == _speedParameter || !_animator) return;
-    _speedParameter = speed;
-    _animator->SetFloat(kSpeedHash, speed);
+    if (_frameSpeed == _speedParameter || _frameSpeed < 0.0f || !_animator) return;
+    _speedParameter = _frameSpeed;
+    _animator->SetFloat(kSpeedHash, _frameSpeed);
 }
 
 void Citizen::Update() {
     _position = GetTransform()->Position();
     if (_currentJob) _currentJob->OnUpdate();
     _replacedJobs.clear();
+    ApplySpeedParameter();
     const platform::Vector3 position = _position;
     if (position == _previousPosition) {
         _animationIdleSwitchTimer += platform::Time::DeltaTime();

@@ -34,8 +34,10 @@ public:
     // The world position, read once a frame and kept as the jobs move the citizen.
     platform::Vector3 _pPosition() const { return _position; }
     void MoveTo(platform::Vector3 position);
-    // Sets "Speed_f" on the animator when it changes.
-    void SetSpeedParameter(float speed);
+    // The walking pace for "Speed_f". A job step may set it more than once (walking, then
+    // standing still); the animator gets the frame's last value when the step is over, so a
+    // transient value starts no transition.
+    void SetSpeedParameter(float speed) { _frameSpeed = speed; }
 
     void Initialise();
     void ChangeMood(eMood mood);
@@ -55,6 +57,7 @@ private:
     template <typename Job>
     void StartJob();
     static void ResetStatics() { _hasLoggedNoModels = false; }
+    void ApplySpeedParameter();
 
     inline static bool _hasLoggedNoModels = false;
     inline static bool _resetHookInstalled = false;
@@ -68,7 +71,8 @@ private:
     float _randomAnimationSwitchTime = 0.0f;
     platform::Vector3 _previousPosition;
     platform::Vector3 _position;
-    float _speedParameter = -1.0f;
+    float _speedParameter = -1.0f;  // the value the animator has
+    float _frameSpeed = -1.0f;
     int _platformWaitNodeIndex = -1;
 
 };

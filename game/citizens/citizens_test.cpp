@@ -5,6 +5,7 @@
 #include "game/citizens/citizen.h"
 #include "game/core/station_stats.h"
 #include "game/game_test_support.h"
+#include "platform/anim/animator.h"
 #include "platform/math/random.h"
 
 using game_testing::LiveStation;
@@ -121,6 +122,38 @@ TEST_F(CitizensTest, AnImpatientCitizenTurnsAngryAndLeavesFreeingTheEndOfTheQueu
     world.Run(3.0);
     EXPECT_GE(window->_pCitizensInArea(), 1) << "the one at the front stays";
     EXPECT_GE(StationStats::angryLeavers, 1);
+}
+
+TEST_F(CitizensTest, CitizensStandingInAQueueShowTheirStandingPaceWithoutAWalkingTransition) {
+    LiveStation s;
+    platform::SceneObject* model = platform::SceneObject::Create("Model", s.citizenTemplate->GetTransform());
+    auto* animator = model->AddComponent<platform::Animator>();
+    animator->SetController(platform::AnimatorController::FromJson(R"({
+      "name": "Citizen",
+      "parameters": [{"name": "Speed_f", "type": "Float"}],
+      "layers": [{"name": "Base Layer", "states": [{"name": "Idle", "loop": true}, {"name": "Walk", "loop": true}],
+        "transitions": [
+          {"from": "Idle", "to": "Walk", "duration": 0.1, "conditions": [{"mode": "Greater", "parameter": "Speed_f", "threshold": 0.1}]},
+          {"from": "Walk", "to": "Idle", "duration": 0.1, "conditions": [{"mode": "Less", "parameter": "Speed_f", "threshold": 0.1}]}]}]
+    })"));
+    s.citizenTemplate->GetComponent<Citizen>()->_citizenModels.emplace_back(model);
+    s.AddWindow(1.0f);
+    s.gameData->_ticketWindowUpgrades[0]._upgrades[0]._cost = 0.0;
+    s.gameData->_ticketWindowUpgrades[0]._upgrades[0]._processTime = 1000.0f;
+    s.gameData->_ticketWindowProb = 100.0f;
+    s.StartAll(world);
+    world.Run(6.1);  // three citizens: one at the front, two standing behind
+    int standing = 0;
+    for (Citizen* c : Citizens()) {
+        if (!c->_pCurrentJob()) continue;  // the template
+        platform::Animator* a = c->_pAnimator();
+        ASSERT_TRUE(a);
+        if (a->GetFloat("Speed_f") != 0.0f) continue;
+        ++standing;
+        EXPECT_FALSE(a->IsInTransition(0));
+        EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    }
+    EXPECT_GE(standing, 2);
 }
 
 }  // namespace
