@@ -562,7 +562,8 @@ void Animator::Step(float deltaTime, bool mayFallAsleep) {
     const Ref<Animator> self(this);
     const double step = static_cast<double>(deltaTime) * _speed;
     for (int l = 0; self && l < LayerCount(); ++l) StepLayer(self, l, step);
-    if (mayFallAsleep && self && IsQuiet()) Sleep();
+    // A clip event of this step may have switched the animator off: only a running one sleeps.
+    if (mayFallAsleep && self && IsQuiet() && IsActiveAndEnabled()) Sleep();
 }
 
 }  // namespace platform
