@@ -68,8 +68,8 @@ void JobBase::TurnToDirection(Vector3 direction) const {
         look = Quaternion::LookRotation(direction);
     }
     // An upright citizen turning to a level direction keeps the look as it is: already unit.
-    const bool upright0 = current.x == 0.0f && current.z == 0.0f && direction.y == 0.0f;
-    const Quaternion upright = upright0 ? look : Quaternion(current.x, look.y, current.z, look.w).Normalized();
+    const bool levelTurn = current.x == 0.0f && current.z == 0.0f && direction.y == 0.0f;
+    const Quaternion upright = levelTurn ? look : Quaternion(current.x, look.y, current.z, look.w).Normalized();
     // Within half a degree: settle on the heading, so the cheap test above ends the turn from
     // now on (a blend that stops just short would redo this work every frame).
     if (platform::Mathf::Abs(Quaternion::Dot(current, upright)) >= 0.99999f) {
