@@ -190,14 +190,12 @@ int Animator::Param(int hash, AnimatorParameterType type) const {
 void Animator::SetBool(std::string_view name, bool value) {
     if (int i = Param(name, AnimatorParameterType::Bool); i >= 0) {
         _parameters[i].b = value;
-        Unsettle();
         AfterParameterChange();
     }
 }
 void Animator::SetBool(int hash, bool value) {
     if (int i = Param(hash, AnimatorParameterType::Bool); i >= 0) {
         _parameters[i].b = value;
-        Unsettle();
         AfterParameterChange();
     }
 }
@@ -212,14 +210,12 @@ bool Animator::GetBool(int hash) const {
 void Animator::SetInteger(std::string_view name, int value) {
     if (int i = Param(name, AnimatorParameterType::Int); i >= 0) {
         _parameters[i].i = value;
-        Unsettle();
         AfterParameterChange();
     }
 }
 void Animator::SetInteger(int hash, int value) {
     if (int i = Param(hash, AnimatorParameterType::Int); i >= 0) {
         _parameters[i].i = value;
-        Unsettle();
         AfterParameterChange();
     }
 }
@@ -234,14 +230,12 @@ int Animator::GetInteger(int hash) const {
 void Animator::SetFloat(std::string_view name, float value) {
     if (int i = Param(name, AnimatorParameterType::Float); i >= 0) {
         _parameters[i].f = value;
-        Unsettle();
         AfterParameterChange();
     }
 }
 void Animator::SetFloat(int hash, float value) {
     if (int i = Param(hash, AnimatorParameterType::Float); i >= 0) {
         _parameters[i].f = value;
-        Unsettle();
         AfterParameterChange();
     }
 }
@@ -256,14 +250,12 @@ float Animator::GetFloat(int hash) const {
 void Animator::SetTrigger(std::string_view name) {
     if (int i = Param(name, AnimatorParameterType::Trigger); i >= 0) {
         _parameters[i].b = true;
-        Unsettle();
         AfterParameterChange();
     }
 }
 void Animator::SetTrigger(int hash) {
     if (int i = Param(hash, AnimatorParameterType::Trigger); i >= 0) {
         _parameters[i].b = true;
-        Unsettle();
         AfterParameterChange();
     }
 }
@@ -288,6 +280,7 @@ void Animator::Unsettle() {
 }
 
 void Animator::AfterParameterChange() {
+    Unsettle();
     if (!Live() || !IsActiveAndEnabled()) return;
     const Ref<Animator> self(this);
     for (int l = 0; self && l < LayerCount(); ++l) {

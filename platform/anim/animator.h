@@ -152,7 +152,9 @@ private:
     // The label is made only for a warning: parameters are set every frame.
     template <typename Label>
     int CheckParam(int index, Label label, AnimatorParameterType type) const;
+    // A parameter was set: wakes the animator and checks the transitions at once.
     void AfterParameterChange();
+    // Parameters changed: wakes the animator, and every layer checks its transitions again.
     void Unsettle();
     const AnimatorState& StateOf(int layer, int state) const;
     AnimatorStateInfo Info(int layer, int state, double time) const;

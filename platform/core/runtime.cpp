@@ -432,7 +432,7 @@ void Runtime::Unregister(Component* component) {
             state.behaviours[b->_behaviourSlot] = nullptr;
         if (b->_started) {
             for (CallList& list : state.calls) RemoveCall(list, b);
-        } else if (b->_awoken) {
+        } else if (b->_startQueued) {
             const std::size_t at = FindEntry(state.pendingStart, b);
             if (at < state.pendingStart.size()) state.pendingStart[at].behaviour = nullptr;
         }
