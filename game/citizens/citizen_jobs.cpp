@@ -189,9 +189,10 @@ void JobGetTicket::OnUpdate() {
             ++StationStats::tapsUsed;
         }
         _jobTimer += platform::Time::DeltaTime();
-        const bool servedByWaiting =
-            _jobTimer >= _totalJobTime && !FtueController::IsGateClosed(&FtueModuleBase::_pIsJobBuyTicketDisabled);
-        if (_isFastTrackingTicketPurchase || servedByWaiting) {
+        // While the tutorial forbids buying by waiting, only a tap serves: the wait starts over.
+        const bool held = FtueController::IsGateClosed(&FtueModuleBase::_pIsJobBuyTicketDisabled);
+        if (held) _jobTimer = 0.0f;
+        if (_isFastTrackingTicketPurchase || (!held && _jobTimer >= _totalJobTime)) {
             area.FreeUsedWaitNode(front);
             _jobTimer = 0.0f;
             _isJobComplete = true;

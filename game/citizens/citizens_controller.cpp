@@ -36,7 +36,12 @@ bool CitizensController::TrySpawnCitizen(bool ignoreCitizenLimit) {
 }
 
 void CitizensController::ReturnCitizenToPool(Citizen* citizen) {
-    if (citizen) ObjectPoolProject::ReturnObjectToPool(ePooledObjects::CITIZEN, citizen->GetSceneObject());
+    if (!citizen) return;
+    // The pool tells of a return before the citizen leaves its count: the change is told once it has.
+    _isReturningCitizen = true;
+    ObjectPoolProject::ReturnObjectToPool(ePooledObjects::CITIZEN, citizen->GetSceneObject());
+    _isReturningCitizen = false;
+    _onNumActiveCitizensChanged.Raise();
 }
 
 void CitizensController::UpdateSpawnInterval() {
@@ -71,8 +76,9 @@ void CitizensController::OnStartInitialising() {
     if (PrefabPool* pool = ObjectPoolProject::GetPool(ePooledObjects::CITIZEN)) {
         _allocated = platform::ScopedSubscription(pool->_OnSetInstanceStateAllocated,
                                                   [](platform::SceneObject*) { _onNumActiveCitizensChanged.Raise(); });
-        _freed = platform::ScopedSubscription(pool->_OnSetInstanceStateFree,
-                                              [](platform::SceneObject*) { _onNumActiveCitizensChanged.Raise(); });
+        _freed = platform::ScopedSubscription(pool->_OnSetInstanceStateFree, [](platform::SceneObject*) {
+            if (!_isReturningCitizen) _onNumActiveCitizensChanged.Raise();
+        });
     }
     _initState = VexloEngine::InitialisationState::FINISHED;
 }
@@ -89,6 +95,7 @@ void CitizensController::OnDestroy() {
 void CitizensController::ResetStatics() {
     _instance.Reset();
     _onNumActiveCitizensChanged.Clear();
+    _isReturningCitizen = false;
     StationStats::Reset();
 }
 

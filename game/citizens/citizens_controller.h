@@ -43,6 +43,7 @@ private:
     inline static platform::Ref<CitizensController> _instance;
     inline static platform::Event<> _onNumActiveCitizensChanged;
     inline static bool _resetHookInstalled = false;
+    inline static bool _isReturningCitizen = false;
 
     float _spawnInterval = 0.0f;
     float _spawnTimer = 0.0f;

@@ -5,6 +5,9 @@
 #include "game/citizens/citizen.h"
 #include "game/core/station_stats.h"
 #include "game/game_test_support.h"
+#include "game/tutorial/ftue_controller.h"
+#include "platform/render/shape_renderer.h"
+#include "platform/text/composite_format.h"
 #include "platform/anim/animator.h"
 #include "platform/math/random.h"
 
@@ -74,6 +77,50 @@ TEST_F(CitizensTest, ServiceTakesTheLevelsTimeOrOneStoredTap) {
             EXPECT_FALSE(s.controller->HasTapsForArea(window)) << "the tap was used up";
         }
     }
+}
+
+TEST_F(CitizensTest, WhileTheTutorialHoldsBuyingByWaitingTheServiceTimeStartsOverWhenItOpens) {
+    struct HoldBuying : FtueModuleBase {
+        HoldBuying() { _isJobBuyTicketDisabled = true; }
+        void OnStart(Action) override {}
+        void OnUpdate() override {}
+        void OnFinish() override {}
+        std::string_view Name() const override { return "HoldBuying"; }
+    } hold;
+    LiveStation s;
+    AreaTicketWindow* window = s.AddWindow(1.0f);
+    s.gameData->_ticketWindowUpgrades[0]._upgrades[0]._cost = 0.0;
+    s.gameData->_ticketWindowProb = 100.0f;
+    auto* ftue = platform::SceneObject::Create("Tutorial")->AddComponent<FtueController>();
+    s.StartAll(world);
+    ftue->OnStartInitialising();
+    ftue->ForceStopFtueModule();
+    ftue->StartFtueModule(&hold);
+    world.Run(12.5);  // the first citizen has stood at the front of the 3 s window for 10 s
+    ASSERT_GE(window->_pCitizensInArea(), 1);
+    const double money = s.Money();
+    ftue->ForceStopFtueModule();
+    world.Run(2.0);
+    EXPECT_EQ(s.Money(), money) << "served only after a whole service time";
+    world.Run(1.5);
+    EXPECT_GT(s.Money(), money);
+}
+
+TEST_F(CitizensTest, TheCapacitySignCountsACitizenOutAsItGoesBackToThePool) {
+    LiveStation s;
+    s.capacity->_txtCitizens = platform::SceneObject::Create("Count")->AddComponent<platform::ShapeRenderer>();
+    s.StartAll(world);
+    s.capacity->OnStartInitialising();
+    // Without a window every citizen walks straight out again and goes back to the pool.
+    int returns = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        const int before = s.citizens->_pNumActiveCitizens();
+        world.Tick();
+        const int now = s.citizens->_pNumActiveCitizens();
+        returns += now < before;
+        ASSERT_EQ(s.capacity->_txtCitizens->Text(), platform::text::Format("{0}/20", now)) << "frame " << frame;
+    }
+    EXPECT_GT(returns, 0);
 }
 
 TEST_F(CitizensTest, AnInitialisedCitizenForgetsItsLastPlatformPlaceAndWaitsAtTheNearestFreeOne) {

@@ -10,6 +10,7 @@
 #include "game/services/save_manager.h"
 #include "game/taps/tap_areas.h"
 #include "game/train/train.h"
+#include "game/upgrades/upgrade_panel.h"
 #include "platform/core/log.h"
 #include "presentation/sound/sound_facade.h"
 #include "platform/core/runtime.h"
@@ -392,6 +393,8 @@ void GameController::PriceArea(AreaBase* area, int level) {
 void GameController::Initialise() {
     VexloEngine::InstallResetHookOnce(_resetHookInstalled, &ResetStatics);
     if (!_instance) _instance = this;
+    _upgradePressed = platform::ScopedSubscription(UpgradePanel::_OnUpgradePressed(),
+                                                   [this](AreaBase* area) { ScreenInGame_OnUpgradePressed(area); });
     // The sound manager starts in the same start-up queue, before this step.
     if (VexloEngine::SoundFacade::_pExists())
         VexloEngine::SoundFacade::_pInstance()->PlayMusic(GlobalDefines::AUDIOGROUP_MUSIC, 0.0f, false);

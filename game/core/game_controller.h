@@ -9,6 +9,7 @@
 #include "game/areas/area_base.h"
 #include "game/core/game_data.h"
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/math/vector3.h"
 
@@ -103,6 +104,8 @@ public:
 
     void Initialise();
     void LoadData();
+    // The upgrade panel's press: stores the area's level.
+    void ScreenInGame_OnUpgradePressed(AreaBase* area) { SaveAreaData(area); }
 
     static void RegisterType();
 
@@ -148,4 +151,5 @@ private:
     int _trainLevel = 0;
     float _trainArrivalTimer = 0.0f;
     bool _isInitialised = false;
+    platform::ScopedSubscription _upgradePressed;
 };

@@ -5,6 +5,7 @@
 #include "foundation/core/global_defines.h"
 #include "game/game_test_support.h"
 #include "game/services/save_manager.h"
+#include "game/upgrades/upgrade_panel.h"
 #include "platform/math/random.h"
 #include "platform/prefs/prefs.h"
 
@@ -182,6 +183,21 @@ TEST_F(GameControllerTest, ResetGameDeletesTouchedKeysAndZeroesMoneyButKeepsLeve
     EXPECT_FALSE(Prefs::HasKey(GlobalDefines::SK_MONEY));
     EXPECT_FALSE(Prefs::HasKey(GlobalDefines::SK_TICKET_WINDOW_AREA_DATA + "0"));
     EXPECT_TRUE(Prefs::HasKey("UNTOUCHED"));
+}
+
+TEST_F(GameControllerTest, AnUpgradePanelPressStoresTheAreasLevelUntilTheControllerGoes) {
+    Station s;
+    AreaTicketWindow* w0 = s.AddWindow(1.0f);
+    s.Start();
+    const std::string key = GlobalDefines::SK_TICKET_WINDOW_AREA_DATA + "0";
+    w0->_pLevel(1);
+    ASSERT_FALSE(Prefs::HasKey(key));
+    UpgradePanel::_OnUpgradePressed().Raise(w0);
+    EXPECT_EQ(Prefs::GetInt(key), 1);
+    platform::Object::DestroyImmediate(s.controller);
+    w0->_pLevel(0);
+    UpgradePanel::_OnUpgradePressed().Raise(w0);
+    EXPECT_EQ(Prefs::GetInt(key), 1) << "the handler came off with the controller";
 }
 
 }  // namespace

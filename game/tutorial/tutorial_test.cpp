@@ -21,6 +21,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
+#include "presentation/screens/screen_base_project.h"
 #include "presentation/screens/screen_facade.h"
 
 using GameDefines::GlobalDefines;
@@ -65,13 +66,14 @@ protected:
     }
 
     platform::testing::World world;
+    // Everything logged from the start of the program on.
+    VexloEngine::testing::LogCapture log;
     GameController* controller = nullptr;
     FtueController* ftue = nullptr;
 };
 
 TEST_F(TutorialTest, AWalkThroughEveryStepByClicksStoresTheEndAndReportsFiveStages) {
     ASSERT_TRUE(controller && ftue && Step());
-    VexloEngine::testing::LogCapture log;
     using G = std::array<bool, 7>;
     ScreenOverlayFtue* overlay = ScreenOverlayFtue::_pInstance();
     ASSERT_TRUE(overlay);
@@ -153,6 +155,9 @@ TEST_F(TutorialTest, AWalkThroughEveryStepByClicksStoresTheEndAndReportsFiveStag
             stages.push_back(m.text.substr(at + 22));
     EXPECT_EQ(stages, (std::vector<std::string>{"PURCHASE_WINDOW", "PURCHASE_GATE", "TAP_ENTRANCE", "TAP_WINDOW",
                                                 "UPGRADE_WINDOW"}));
+    for (const auto& m : log.Messages())
+        EXPECT_EQ(m.type, platform::LogType::Log) << m.text;
+    EXPECT_TRUE(VexloEngine::ScreenBaseProject<>::_pAdjustForScreenRatio()) << "a portrait screen, seen by the UI camera";
 }
 
 TEST_F(TutorialTest, AForcedStopTakesTheStepsHandlersOff) {
