@@ -105,7 +105,13 @@ bool SaveSlotFacade::HasSlotData(int slot) {
     return std::find(list.begin(), list.end(), slot) != list.end();
 }
 
-void SaveSlotFacade::DeleteSlotData(int slot) {
+bool SaveSlotFacade::DeleteSlotData(int slot) {
+    // Half a delete would forget the slot and leave its keys where nothing reaches them.
+    if (SaveDataFacade::_pIsLocked()) {
+        platform::Log::Error(std::string(LOG_TAG) + "DeleteSlotData: Save data is locked! Slot " +
+                             platform::text::ToString(slot) + " is kept");
+        return false;
+    }
     const std::string id = SlotGroupId(slot);
     if (slot >= 0 && slot != _pCurrSlotIdx()) {
         // Its group has no backend: bind a group to the backend the slot uses when current, so
@@ -115,11 +121,12 @@ void SaveSlotFacade::DeleteSlotData(int slot) {
         if (group && !group->_pHasLoaded()) {
             group->_OnNextLoaded.Add([id] { SaveDataFacade::DeleteSaveDataGroup(id); });
             ForgetSlotIdx(slot);
-            return;
+            return true;
         }
     }
     SaveDataFacade::DeleteSaveDataGroup(id);
     ForgetSlotIdx(slot);
+    return true;
 }
 
 bool SaveSlotFacade::HasKey(std::string_view key) {

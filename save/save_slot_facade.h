@@ -39,8 +39,9 @@ public:
     static void SetBackend(BackendParams backendParams);
     static void SetCurrentSlot(int newSlot, bool forceChanged = false);
     static bool HasSlotData(int slot);
-    // Deletes the slot's keys, key list included, from the backend it has when current.
-    static void DeleteSlotData(int slot);
+    // Deletes the slot's keys, key list included, from the backend it has when current; false
+    // (logged, nothing changed) while the save data is locked.
+    static bool DeleteSlotData(int slot);
     static Group EnsureSlotData(int slot) { return FindOrCreateSlotData(slot); }
 
     static bool HasKey(std::string_view key);

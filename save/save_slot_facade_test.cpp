@@ -40,6 +40,25 @@ TEST(SaveSlots, OnlyTheCurrentSlotIsReadAndWritten) {
     EXPECT_EQ(SaveSlotFacade::GetInt("LEVEL", 0), 0) << "the data does not come back with the number";
 }
 
+TEST(SaveSlots, ASlotIsNotDeletedWhileTheStoreIsLocked) {
+    VexloEngine::testing::SaveWorld world;
+    world.Tick();
+    SaveSlotFacade::SetCurrentSlot(2);
+    SaveSlotFacade::SetInt("LEVEL", 3);
+    SaveSlotFacade::SetCurrentSlot(5);
+    const int holder = 0;
+    ASSERT_TRUE(VexloEngine::SaveDataFacade::RequestExclusiveAccess(&holder));
+    LogCapture logs;
+    EXPECT_FALSE(SaveSlotFacade::DeleteSlotData(2));
+    EXPECT_EQ(logs.Count("[SaveSlotFacade] DeleteSlotData: Save data is locked! Slot 2 is kept", LogType::Error), 1);
+    EXPECT_EQ(Prefs::GetString("SDF_SIL"), "2|5") << "the slot is still known";
+    EXPECT_EQ(Prefs::GetInt("slot2_LEVEL"), 3);
+    ASSERT_TRUE(VexloEngine::SaveDataFacade::ReleaseExclusiveAccess(&holder));
+    EXPECT_TRUE(SaveSlotFacade::DeleteSlotData(2));
+    EXPECT_FALSE(Prefs::HasKey("slot2_LEVEL"));
+    EXPECT_EQ(Prefs::GetString("SDF_SIL"), "5");
+}
+
 TEST(SaveSlots, BadEntriesOfTheStoredListAreSkipped) {
     VexloEngine::testing::SaveWorld world;
     Prefs::SetString("SDF_SIL", "0|x|-3|2");

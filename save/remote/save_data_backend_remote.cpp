@@ -92,6 +92,7 @@ void SaveDataBackend_RemoteSaveSerializedBase::CheckCurrentUserId() {
     if (_isRemoteSaveQueued) {  // another user's text is never sent
         _isRemoteSaveQueued = false;
         _queuedRemoteSaveData.reset();
+        _queuedRemoteSaveUser.reset();
         if (_currOp != ELoadSaveOp::SAVE) CallAll(_onRemoteSaveResult, false);
     }
     ClearCache();
@@ -159,9 +160,24 @@ void SaveDataBackend_RemoteSaveSerializedBase::RequestRemoteSave(const std::stri
     if (!_pIsAccessible() || _currOp != ELoadSaveOp::NONE) {
         _isRemoteSaveQueued = true;
         _queuedRemoteSaveData = data;  // only the newest waits
+        _queuedRemoteSaveUser = _currUserId;
         return;
     }
     StartRemoteSave(data);
+}
+
+std::optional<std::string> SaveDataBackend_RemoteSaveSerializedBase::TakeWaitingSave() {
+    _isRemoteSaveQueued = false;
+    std::optional<std::string> data = std::move(_queuedRemoteSaveData);
+    const std::optional<std::string> user = std::move(_queuedRemoteSaveUser);
+    _queuedRemoteSaveData.reset();
+    _queuedRemoteSaveUser.reset();
+    CheckCurrentUserId();
+    if (user == _currUserId) return data.value_or("");
+    platform::Log::Warning(std::string(LOG_TAG) + "a save waiting for " + _saveDataBackendId +
+                           " belongs to a user who is no longer signed in; it is not sent");
+    CallAll(_onRemoteSaveResult, false);
+    return std::nullopt;
 }
 
 void SaveDataBackend_RemoteSaveSerializedBase::StartRemoteSave(const std::string& data) {
@@ -191,28 +207,29 @@ void SaveDataBackend_RemoteSaveSerializedBase::StartRemoteLoad() {
 void SaveDataBackend_RemoteSaveSerializedBase::CheckRemoteLoadSaveQueue(std::optional<bool> saveResult,
                                                                         std::optional<bool> loadResult,
                                                                         const std::optional<std::string>& loadData) {
+    // The newer save takes over the callers; dropped (another user's), the waiting load goes on.
     auto runWaitingSave = [this] {
-        _isRemoteSaveQueued = false;
-        const std::string data = _queuedRemoteSaveData.value_or("");
-        _queuedRemoteSaveData.reset();
-        RequestRemoteSave(data, nullptr);
+        const std::optional<std::string> data = TakeWaitingSave();
+        if (data) RequestRemoteSave(*data, nullptr);
+        return data.has_value();
+    };
+    auto runWaitingLoad = [this] {
+        if (!_isRemoteLoadQueued) return false;
+        _isRemoteLoadQueued = false;
+        RequestRemoteLoad(nullptr);
+        return true;
     };
     if (saveResult) {
-        if (_isRemoteSaveQueued) return runWaitingSave();
-        CallAll(_onRemoteSaveResult, *saveResult);
-        if (_isRemoteLoadQueued) {
-            _isRemoteLoadQueued = false;
-            RequestRemoteLoad(nullptr);
-        }
+        if (!_isRemoteSaveQueued) CallAll(_onRemoteSaveResult, *saveResult);
+        else if (runWaitingSave()) return;
+        runWaitingLoad();
     } else if (loadResult) {
         if (_isRemoteSaveQueued) {
             if (!_isRemoteLoadQueued) CallAll(_onRemoteLoadResult, *loadResult, loadData);
-            return runWaitingSave();
+            if (!runWaitingSave()) runWaitingLoad();
+            return;
         }
-        if (_isRemoteLoadQueued) {
-            _isRemoteLoadQueued = false;
-            return RequestRemoteLoad(nullptr);
-        }
+        if (runWaitingLoad()) return;
         CallAll(_onRemoteLoadResult, *loadResult, loadData);
     } else {
         platform::Log::Error(std::string(LOG_TAG) + "CheckRemoteLoadSaveQueue: Must be either load or save!");
@@ -223,10 +240,7 @@ void SaveDataBackend_RemoteSaveSerializedBase::OnAccessibleChanged() {
     // Becoming accessible starts what waited for it.
     if (!_pIsAccessible() || _currOp != ELoadSaveOp::NONE) return;
     if (_isRemoteSaveQueued) {
-        _isRemoteSaveQueued = false;
-        const std::string data = _queuedRemoteSaveData.value_or("");
-        _queuedRemoteSaveData.reset();
-        return StartRemoteSave(data);
+        if (const std::optional<std::string> data = TakeWaitingSave()) return StartRemoteSave(*data);
     }
     if (_isRemoteLoadQueued) {
         _isRemoteLoadQueued = false;

@@ -81,6 +81,9 @@ private:
     void RequestRemoteSave(const std::string& data, DOnRemoteSaveImplResult onResult);
     void RequestRemoteLoad(DOnRemoteLoadImplResult onResult);
     void StartRemoteSave(const std::string& data);
+    // Ends the wait of the queued save: its text while its user is still the signed-in one;
+    // otherwise nothing, and its callers hear that it failed.
+    std::optional<std::string> TakeWaitingSave();
     void StartRemoteLoad();
     void CheckRemoteLoadSaveQueue(std::optional<bool> saveResult, std::optional<bool> loadResult,
                                   const std::optional<std::string>& loadData);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/app_test_support.h"
 #include "platform/prefs/prefs.h"
 #include "platform/testing/world.h"
@@ -123,6 +125,45 @@ TEST(RemoteSaveBackend, AUserChangeClearsTheDataAndARestartKeepsTheOwnersCopy) {
         remote.Save([&](Result r) { results.push_back(r); });
         EXPECT_EQ(results.back(), Result::FAIL) << "bob's data has not been loaded";
     }
+}
+
+// A save that waits behind a running one belongs to the user signed in when it was asked for.
+TEST(RemoteSaveBackend, AWaitingSaveIsNeverSentForTheNextUser) {
+    platform::testing::World world;
+    FakeSignIn signIn;
+    // Alice's data loaded, one save of it running and one waiting.
+    auto twoSaves = [&](std::vector<Result>& results) {
+        signIn.signedIn = true;
+        signIn.user = "alice";
+        auto remote = std::make_unique<TestRemote>("Cloud", &signIn, false);
+        remote->Load([](Result) {});
+        remote->AnswerLoad(true, std::string("SaveDataBuffer:SIMPLE:coins=INT~9"));
+        remote->Save([&](Result r) { results.push_back(r); });
+        remote->Save([&](Result r) { results.push_back(r); });
+        EXPECT_EQ(remote->sent.size(), 1u);
+        return remote;
+    };
+
+    // Another account signs in while the first save runs: the waiting one is dropped when it ends.
+    std::vector<Result> results;
+    auto remote = twoSaves(results);
+    signIn.user = "bob";
+    remote->AnswerSave(true);
+    EXPECT_EQ(remote->sent.size(), 1u);
+    EXPECT_EQ(results, std::vector<Result>(2, Result::FAIL));
+
+    // Signed out meanwhile, then in as someone else: nothing waits for the sign-in to send it.
+    results.clear();
+    remote = twoSaves(results);
+    signIn.signedIn = false;
+    signIn.changed.Raise();
+    remote->AnswerSave(true);
+    signIn.signedIn = true;
+    signIn.user = "bob";
+    signIn.changed.Raise();
+    EXPECT_EQ(remote->sent.size(), 1u);
+    EXPECT_TRUE(remote->saves.empty());
+    EXPECT_EQ(results, std::vector<Result>(2, Result::FAIL));
 }
 
 TEST(RemoteSaveBackend, RequestsWaitingForTheSignInStartOnceItIsThere) {
