@@ -377,7 +377,12 @@ int main(int argc, char** argv) {
     if (!options.timeServer.empty()) VexloEngine::InternetTime::SetTimeServer(options.timeServer);
     RegisterGameTypes();
     VexloActor::RegisterTypes();
-    Prefs::Open(Application::PersistentDataPath());
+    if (!Prefs::Open(Application::PersistentDataPath())) {
+        std::fprintf(stderr, "station: the data folder %s is in use by another station; close that one first\n",
+                     Application::PersistentDataPath().c_str());
+        ResetAll();
+        return 1;
+    }
     if (options.away) SetTimeAway(*options.away);
     VexloEngine::SaveDataFacade::InitOnLoad();
     VexloEngine::StaticFrameMessages::Init();

@@ -1,6 +1,8 @@
 #include "platform/prefs/prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +21,10 @@ namespace platform {
 namespace {
 
 constexpr const char* FileName = "prefs.sqlite";
+// Held (flock) while a process has the folder open, so two never write one store.
+constexpr const char* LockFileName = "prefs.lock";
+// Marks a store as ours in the database header ("STNP").
+constexpr int ApplicationId = 0x53544E50;
 // Compared with the stored schema text: any other table shape is not ours.
 constexpr const char* CreateTableSql = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
 
@@ -50,11 +56,19 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
 }
 
 // Why a store could not be opened; `replace` when the file itself is unusable (rather than,
-// say, locked by another process or on a full disk) and should be moved aside.
+// say, locked by another process or on a full disk) and should be moved aside; `foreign` when
+// it is another program's database, which is left as it is.
 struct OpenFault {
     std::string message;
     bool replace = false;
+    bool foreign = false;
 };
+
+// SQLite takes a name beginning with "file:" for a URI whatever the open flags say; a relative
+// path read from "./" never is one.
+std::string PlainPath(const std::string& path) {
+    return std::filesystem::path(path).is_absolute() ? path : "./" + path;
+}
 
 bool IsUnusableFile(int code) {
     switch (code & 0xFF) {
@@ -94,17 +108,17 @@ public:
         for (const bool immutable : {false, true}) {
             values.clear();
             Close();
-            const std::string name = immutable ? "file:" + EscapeUriPath(path) + "?immutable=1" : path;
-            int code = sqlite3_open_v2(name.c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-            std::string schema;
-            if (code == SQLITE_OK)
-                code = QueryText("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", schema);
+            // The one URI we make: the whole path escaped, so nothing in it reads as a parameter.
+            int code = immutable ? sqlite3_open_v2(ImmutableUri(path).c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                                 : sqlite3_open_v2(PlainPath(path).c_str(), &_db, SQLITE_OPEN_READONLY, nullptr);
+            Identity identity = Identity::Foreign;
+            if (code == SQLITE_OK) code = Identify(identity);
             if (code != SQLITE_OK) {
                 Fail(code, fault);
                 continue;
             }
-            if (schema != CreateTableSql) {
-                fault = {"the table has an unexpected schema", false};
+            if (identity != Identity::Ours) {
+                fault = {"it is not a store of this program", false, true};
                 break;
             }
             loaded = Load(values, fault);
@@ -172,8 +186,45 @@ private:
         return code;
     }
 
+    enum class Identity { Ours, Empty, Foreign };
+
+    // Ours: marked with our id, or unmarked with only our table (written before the mark).
+    int Identify(Identity& identity) {
+        std::string id, objects, others, schema;
+        int code = QueryText("PRAGMA application_id", id);
+        if (code == SQLITE_OK) code = QueryText("SELECT count(*) FROM sqlite_master", objects);
+        if (code == SQLITE_OK)
+            code = QueryText("SELECT count(*) FROM sqlite_master WHERE name NOT IN ('prefs', 'sqlite_autoindex_prefs_1')",
+                             others);
+        if (code == SQLITE_OK)
+            code = QueryText("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", schema);
+        if (code != SQLITE_OK) return code;
+        if (id == text::ToString(ApplicationId) || (id == "0" && others == "0" && schema == CreateTableSql))
+            identity = Identity::Ours;
+        else
+            identity = id == "0" && objects == "0" ? Identity::Empty : Identity::Foreign;
+        return SQLITE_OK;
+    }
+
+    // Looks at an existing file without changing it (no journal mode, no table, no mark yet).
+    bool CheckIdentity(const std::string& path, OpenFault& fault) {
+        std::error_code error;
+        if (!std::filesystem::exists(path, error)) return true;
+        int code = sqlite3_open_v2(PlainPath(path).c_str(), &_db, SQLITE_OPEN_READONLY, nullptr);
+        Identity identity = Identity::Foreign;
+        if (code == SQLITE_OK) code = Identify(identity);
+        if (code != SQLITE_OK) return Fail(code, fault);
+        Close();
+        if (identity == Identity::Foreign) {
+            fault = {"it is not a store of this program", false, true};
+            return false;
+        }
+        return true;
+    }
+
     bool OpenAndLoad(const std::string& path, ValueMap& values, OpenFault& fault) {
-        int code = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (!CheckIdentity(path, fault)) return false;
+        int code = sqlite3_open_v2(PlainPath(path).c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (code != SQLITE_OK) return Fail(code, fault);
         sqlite3_extended_result_codes(_db, 1);
 
@@ -197,6 +248,11 @@ private:
         } else if (text != CreateTableSql) {
             fault = {"the table has an unexpected schema", true};
             return false;
+        }
+        if ((code = QueryText("PRAGMA application_id", text)) != SQLITE_OK) return Fail(code, fault);
+        if (text != text::ToString(ApplicationId)) {
+            const std::string mark = "PRAGMA application_id=" + text::ToString(ApplicationId);
+            if ((code = QueryText(mark.c_str(), text)) != SQLITE_OK) return Fail(code, fault);
         }
 
         const std::pair<sqlite3_stmt**, const char*> statements[] = {
@@ -245,16 +301,18 @@ private:
         return code == SQLITE_DONE;
     }
 
-    // A path as the path of a "file:" URI: "%", "?" and "#" escaped.
-    static std::string EscapeUriPath(const std::string& path) {
-        std::string escaped;
-        for (const char c : path) {
+    // "file://" and the absolute path, with "%", "?" and "#" escaped, asking for an immutable file.
+    static std::string ImmutableUri(const std::string& path) {
+        std::error_code error;
+        const std::string absolute = std::filesystem::absolute(path, error).string();
+        std::string escaped = "file://";
+        for (const char c : error ? path : absolute) {
             if (c == '%') escaped += "%25";
             else if (c == '?') escaped += "%3f";
             else if (c == '#') escaped += "%23";
             else escaped += c;
         }
-        return escaped;
+        return escaped + "?immutable=1";
     }
 
     sqlite3* _db = nullptr;
@@ -272,6 +330,8 @@ struct Store {
     bool clearFirst = false; // DeleteAll since the last save
     bool opened = false;     // Open ran, or the in-memory fallback was announced
     bool readOnly = false;   // the folder cannot be written: loaded, but nothing can be saved
+    bool toldUnsaved = false; // the first refused save of a store in memory was logged
+    int lock = -1;           // the folder's lock file, locked while open
     std::string path;
     Database database;       // closed for a store in memory only
 };
@@ -295,6 +355,22 @@ Store& Opened() {
 bool IsWritable(const std::string& folder, const std::string& path) {
     if (::access(folder.c_str(), W_OK | X_OK) != 0) return false;
     return ::access(path.c_str(), W_OK) == 0 || errno == ENOENT;
+}
+
+enum class LockResult { Locked, InUse, Unlockable };
+
+// Takes the folder's lock without waiting. A lock file that cannot be made (a folder this
+// process may not write) is not locked: such a store is never written either.
+LockResult LockFolder(const std::string& folder, int& fd) {
+    const std::string path = (std::filesystem::path(folder) / LockFileName).string();
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return LockResult::Unlockable;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return LockResult::Locked;
+    const bool inUse = errno == EWOULDBLOCK;
+    ::close(fd);
+    fd = -1;
+    return inUse ? LockResult::InUse : LockResult::Unlockable;
 }
 
 // Moves the file and its journal aside to the first free "<path>.corrupt-<n>"; empty on failure.
@@ -335,16 +411,31 @@ const T* Find(std::string_view key) {
 
 }  // namespace
 
-void Prefs::Open(const std::string& folder) {
+bool Prefs::Open(const std::string& folder) {
     Close();
     Store& store = State();
-    store.opened = true;
     std::error_code error;  // a folder that cannot be made shows up as a failed open below
     std::filesystem::create_directories(folder, error);
     const std::string path = (std::filesystem::path(folder) / FileName).string();
+    const LockResult lock = LockFolder(folder, store.lock);
+    if (lock == LockResult::InUse) {
+        Log::Error("[Prefs] Open: " + folder + " is in use by another process; nothing in it was read or changed");
+        return false;
+    }
+    store.opened = true;
+    const std::string unsaved = "; this run's progress will not be saved";
 
     OpenFault fault;
-    if (store.database.Open(path, store.values, fault)) return;
+    if (store.database.Open(path, store.values, fault)) {
+        if (lock == LockResult::Unlockable)
+            Log::Warning("[Prefs] Open: " + folder + " cannot be locked; another process may write it at the same time");
+        return true;
+    }
+    if (fault.foreign) {
+        Log::Error("[Prefs] Open: " + path + " is another program's database (" + fault.message +
+                   "); it is left untouched" + unsaved);
+        return true;
+    }
     if (!IsWritable(folder, path)) {
         store.readOnly = true;
         store.path = path;
@@ -356,19 +447,20 @@ void Prefs::Open(const std::string& folder) {
             Log::Error("[Prefs] Open: " + path + " is read-only and cannot be read (" + fault.message +
                        "); saving is impossible");
         }
-        return;
+        return true;
     }
     if (fault.replace && std::filesystem::exists(path, error)) {
         std::string aside = MoveAside(path);
         if (aside.empty()) {
             Log::Error("[Prefs] Open: " + path + " is not a usable store (" + fault.message +
-                       ") and cannot be moved aside; preferences are kept in memory only");
-            return;
+                       ") and cannot be moved aside" + unsaved);
+            return true;
         }
         Log::Error("[Prefs] Open: " + path + " is not a usable store (" + fault.message + "); moved aside to " + aside);
-        if (store.database.Open(path, store.values, fault)) return;
+        if (store.database.Open(path, store.values, fault)) return true;
     }
-    Log::Error("[Prefs] Open: " + path + ": " + fault.message + "; preferences are kept in memory only");
+    Log::Error("[Prefs] Open: " + path + " cannot be opened (" + fault.message + ")" + unsaved);
+    return true;
 }
 
 bool Prefs::Close() {
@@ -381,6 +473,11 @@ bool Prefs::Close() {
 void Prefs::Reset() {
     Store& store = State();
     store.database.Close();
+    // Closing the descriptor releases the lock (an explicit unlock would also release it for a
+    // forked child that shares it).
+    if (store.lock >= 0) ::close(store.lock);
+    store.lock = -1;
+    store.toldUnsaved = false;
     store.values.clear();
     store.changed.clear();
     store.clearFirst = false;
@@ -434,7 +531,13 @@ bool Prefs::Save() {
         Log::Error("[Prefs] Save: " + store.path + " is read-only; saving is impossible");
         return false;
     }
-    if (store.database.IsOpen() && (store.clearFirst || !store.changed.empty())) {
+    if (!store.database.IsOpen()) {
+        if (!store.readOnly && !store.toldUnsaved)
+            Log::Error("[Prefs] Save: no store is open; the preferences live in memory only and are not saved");
+        store.toldUnsaved = true;
+        return false;
+    }
+    if (store.clearFirst || !store.changed.empty()) {
         std::string error;
         if (!store.database.Write(store.values, store.changed, store.clearFirst, error)) {
             Log::Error("[Prefs] Save: " + error);

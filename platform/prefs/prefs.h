@@ -14,11 +14,14 @@ namespace platform {
 class Prefs {
 public:
     // Opens or creates "<folder>/prefs.sqlite" (creating the folder) after closing any open
-    // store. A file that is not a usable store is logged, moved aside to
-    // "prefs.sqlite.corrupt-<n>" and replaced by an empty one. In a folder this process cannot
-    // write, the store is read as it is and every save that has changes fails (both logged).
-    // Without Open, the first access opens a store kept in memory only (with a warning).
-    static void Open(const std::string& folder);
+    // store, and locks the folder ("prefs.lock") until Close: false, with nothing read or
+    // written, when another process holds it. The file is marked as ours; another program's
+    // database there is left untouched (logged). A file that is not a usable store is logged,
+    // moved aside to "prefs.sqlite.corrupt-<n>" and replaced by an empty one. In a folder this
+    // process cannot write, the store is read as it is. A store that cannot be opened at all is
+    // kept in memory. Without Open, the first access opens a store kept in memory only (with a
+    // warning). Saves fail wherever no store is open for writing.
+    static bool Open(const std::string& folder);
     // Saves, then closes and forgets the store; false when that save failed.
     static bool Close();
     // For test fixtures: forgets everything and closes without saving.
@@ -35,8 +38,8 @@ public:
     static void DeleteAll();
 
     // Writes the changes since the last save; false (logged, changes kept for the next try)
-    // when the database refuses them or the store is read-only. A store in memory only has
-    // nothing to write.
+    // when the database refuses them or no database is open for writing (a read-only store or
+    // one kept in memory).
     static bool Save();
 };
 

@@ -253,11 +253,12 @@ TEST_F(PrefsTest, AnUnusableFileIsMovedAsideAndReplacedByAnEmptyStore) {
          [](const std::string&, const std::string& file) {
              std::ofstream(file, std::ios::binary) << std::string(5000, '\x5A') << "not a database";
          }},
-        {"another schema",
+        {"our mark with another schema",
          [](const std::string&, const std::string& file) {
              sqlite3* db = nullptr;
              sqlite3_open(file.c_str(), &db);
-             sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, data BLOB)", nullptr, nullptr, nullptr);
+             sqlite3_exec(db, "PRAGMA application_id=1398034000; CREATE TABLE prefs (name TEXT, data BLOB)", nullptr,
+                          nullptr, nullptr);
              sqlite3_close(db);
          }},
         {"a damaged page",
@@ -308,14 +309,17 @@ TEST_F(PrefsTest, WithoutAFolderTheStoreLivesInMemory) {
                               }};
     Prefs::SetInt("memory", 3);
     EXPECT_EQ(Prefs::GetInt("memory"), 3);
-    EXPECT_TRUE(Prefs::Save());
+    EXPECT_FALSE(Prefs::Save()) << "nothing was written";
+    EXPECT_FALSE(Prefs::Save());
     EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(errors.size(), 1u) << "the first refused save says so";
 
     // An Open after the fact replaces the in-memory store with the folder's.
     Prefs::Open(folder);
     EXPECT_FALSE(Prefs::HasKey("memory"));
+    EXPECT_TRUE(Prefs::Save());
     EXPECT_EQ(warnings.size(), 1u);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST_F(PrefsTest, OpenCreatesAMissingFolder) {
@@ -324,6 +328,164 @@ TEST_F(PrefsTest, OpenCreatesAMissingFolder) {
     Prefs::SetInt("x", 1);
     Prefs::Close();
     EXPECT_TRUE(fs::exists(nested + "/prefs.sqlite"));
+    EXPECT_TRUE(errors.empty());
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A second process over the folder (a forked child here) is refused before it reads or writes.
+TEST_F(PrefsTest, AFolderHeldByAnotherProcessIsNeitherReadNorChanged) {
+    Prefs::Open(folder);
+    Prefs::SetInt("money", 1016);
+    Prefs::Close();
+    int opened[2], release[2];
+    ASSERT_EQ(pipe(opened), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        Prefs::Open(folder);
+        (void)!::write(opened[1], "o", 1);
+        char wait;
+        (void)!::read(release[0], &wait, 1);
+        Prefs::SetInt("money", 2000);
+        _exit(Prefs::Close() ? 0 : 1);
+    }
+    char ready;
+    ASSERT_EQ(::read(opened[0], &ready, 1), 1);
+    const std::string before = Bytes(file);
+    EXPECT_FALSE(Prefs::Open(folder));
+    EXPECT_FALSE(Prefs::HasKey("money")) << "nothing was read";
+    Prefs::SetInt("money", 149);
+    EXPECT_FALSE(Prefs::Save());
+    Prefs::Reset();
+    EXPECT_EQ(Bytes(file), before);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0], "[Prefs] Open: " + folder + " is in use by another process; nothing in it was read or changed");
+
+    (void)!::write(release[1], "r", 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(Prefs::Open(folder)) << "the lock goes with the process that held it";
+    EXPECT_EQ(Prefs::GetInt("money"), 2000);
+    for (int fd : {opened[0], opened[1], release[0], release[1]}) ::close(fd);
+}
+
+// Folders and files where no database can be opened: the run says so at once and no save is
+// ever reported done.
+TEST_F(PrefsTest, AStoreThatCannotBeOpenedIsNeverReportedSaved) {
+    struct Case {
+        const char* what;
+        std::string (*make)(const std::string& folder);  // gives the data folder
+    };
+    const Case cases[] = {
+        {"a dangling symlink as the database",
+         [](const std::string& folder) {
+             fs::create_symlink(folder + "/nowhere/prefs.sqlite", folder + "/prefs.sqlite");
+             return folder;
+         }},
+        {"a path too long for the database",
+         [](const std::string& folder) {
+             std::string path = folder;
+             while (path.size() < 3900) path += "/" + std::string(200, 'd');
+             fs::create_directories(path);
+             return path;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string data = c.make(folder);
+        errors.clear();
+        EXPECT_TRUE(Prefs::Open(data));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("[Prefs] Open: " + data + "/prefs.sqlite cannot be opened (", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find("; this run's progress will not be saved"), std::string::npos) << errors[0];
+        Prefs::SetInt("money", 5);
+        EXPECT_EQ(Prefs::GetInt("money"), 5) << "play goes on from memory";
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_FALSE(Prefs::Close());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+}
+
+// SQLite reads a name beginning with "file:" as a URI unless told otherwise; ours is a path.
+TEST_F(PrefsTest, AFolderNamedLikeAUriIsAPlainFolder) {
+    const fs::path start = fs::current_path();
+    fs::current_path(folder);
+    for (const std::string data : {"file:saves", "FILE:saves?mode=memory&vfs=none#x"}) {
+        SCOPED_TRACE(data);
+        EXPECT_TRUE(Prefs::Open(data));
+        Prefs::SetInt("money", 7);
+        EXPECT_TRUE(Prefs::Close());
+        EXPECT_TRUE(fs::is_regular_file(fs::path(folder) / data / "prefs.sqlite"));
+        Prefs::Open(data);
+        EXPECT_EQ(Prefs::GetInt("money"), 7);
+        Prefs::Reset();
+    }
+    fs::current_path(start);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PrefsTest, AnotherProgramsDatabaseIsLeftUntouchedAndOursIsMarked) {
+    auto exec = [](const std::string& file, const char* sql) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    };
+    auto applicationId = [](const std::string& file) {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &statement, nullptr);
+        const int id = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return id;
+    };
+    const char* const foreign[] = {
+        "CREATE TABLE contacts (name TEXT, phone TEXT); INSERT INTO contacts VALUES ('a', '1')",
+        "CREATE TABLE prefs (name TEXT, data BLOB)",
+        "PRAGMA application_id=7; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)",
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value); CREATE TABLE more (x)",
+    };
+    for (const char* sql : foreign) {
+        SCOPED_TRACE(sql);
+        exec(file, sql);
+        const std::string before = Bytes(file);
+        errors.clear();
+        Prefs::Open(folder);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], "[Prefs] Open: " + file +
+                                 " is another program's database (it is not a store of this program); it is left "
+                                 "untouched; this run's progress will not be saved");
+        Prefs::SetInt("money", 1);
+        EXPECT_FALSE(Prefs::Close());
+        EXPECT_EQ(Bytes(file), before);
+        EXPECT_FALSE(fs::exists(file + ".corrupt-1"));
+        EXPECT_FALSE(fs::exists(file + "-wal"));
+        fs::remove(file);
+    }
+
+    // An empty file, and a store of ours written before the mark, are used and marked.
+    std::ofstream(file).close();
+    errors.clear();
+    Prefs::Open(folder);
+    Prefs::SetInt("money", 2);
+    EXPECT_TRUE(Prefs::Close());
+    EXPECT_EQ(applicationId(file), 0x53544E50);
+    fs::remove(file);
+    exec(file, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value); "
+               "INSERT INTO prefs VALUES ('money', 0, 3)");
+    Prefs::Open(folder);
+    EXPECT_EQ(Prefs::GetInt("money"), 3);
+    EXPECT_TRUE(Prefs::Close());
+    EXPECT_EQ(applicationId(file), 0x53544E50);
     EXPECT_TRUE(errors.empty());
 }
 
