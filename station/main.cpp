@@ -29,6 +29,7 @@
 #include "online/analytics/internal_analytics_system.h"
 #include "save/save_data_facade.h"
 #include "station/developer_tools.h"
+#include "station/failure_screen.h"
 #include "save/save_types.h"
 #include "save/timers/safe_timer.h"
 #include "platform/core/log.h"
@@ -233,7 +234,8 @@ long FramesIn(double seconds) { return static_cast<long>(seconds * 60.0 + 0.5); 
 long Simulate(platform::ManualClock& clock, long frames, Session& session) {
     platform::Rendering::SetBackend(std::make_unique<platform::HeadlessBackend>(false));
     long frame = 0;
-    for (; frame < frames && !g_quitSignal && !platform::Runtime::QuitHasRun(); ++frame) {
+    for (; frame < frames && !g_quitSignal && !platform::Runtime::QuitHasRun() && platform::Application::Failure().empty();
+         ++frame) {
         clock.Advance(kStep);
         platform::Runtime::Tick();
         session.AfterFrame();
@@ -267,14 +269,16 @@ void PrintOnlineSummary(bool userIdWasStored) {
     }
 }
 
-// Simulates `seconds` of play at 60 frames a second as fast as the machine allows.
-void RunHeadless(double seconds, Session& session) {
+// Simulates `seconds` of play at 60 frames a second as fast as the machine allows; false, with
+// no summary, when the game could not start.
+bool RunHeadless(double seconds, Session& session) {
     using namespace platform;
     auto clock = std::make_shared<ManualClock>();
     Time::SetClock(clock);
     const auto start = std::chrono::steady_clock::now();
     const long frame = Simulate(*clock, FramesIn(seconds), session);
     Quit(*clock);
+    if (!Application::Failure().empty()) return false;
     const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double speed = real > 0.0 ? (static_cast<double>(frame) * kStep) / real : 0.0;
     const double fps = real > 0.0 ? static_cast<double>(frame) / real : 0.0;
@@ -284,6 +288,7 @@ void RunHeadless(double seconds, Session& session) {
     Print("simulation speed: " + text::ToString(speed, "0.#") + "x real time");
     const auto lines = session.actorReport ? session.actorReport->Lines() : session.report.Lines();
     for (const auto& [name, value] : lines) Print(name + ": " + value);
+    return true;
 }
 
 // Simulates `seconds` of play as fast as possible with nothing drawn, then draws the last
@@ -294,6 +299,7 @@ bool RunScreenshot(std::unique_ptr<platform::WindowBackend> window, double secon
     auto clock = std::make_shared<ManualClock>();
     Time::SetClock(clock);
     Simulate(*clock, FramesIn(seconds) - 1, session);
+    if (!Application::Failure().empty()) station::ShowFailure(Application::Failure());
     WindowBackend& drawn = *window;
     Rendering::SetBackend(std::move(window));
     clock->Advance(kStep);
@@ -316,6 +322,7 @@ void RunWindow(std::unique_ptr<platform::WindowBackend> window, Session& session
     WindowBackend& shown = *window;
     Rendering::SetBackend(std::move(window));
     bool closing = false;
+    bool failureShown = false;
     while (!Runtime::QuitHasRun()) {
         const auto frameStart = std::chrono::steady_clock::now();
         const bool open = shown.PumpEvents();
@@ -325,6 +332,10 @@ void RunWindow(std::unique_ptr<platform::WindowBackend> window, Session& session
         }
         Runtime::Tick();
         session.AfterFrame();
+        if (!failureShown && !Application::Failure().empty()) {
+            failureShown = true;
+            station::ShowFailure(Application::Failure());
+        }
         shown.Present();
         if (!shown.VSync()) {
             const int rate = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
@@ -339,7 +350,7 @@ void RunRealTime(Session& session) {
     Print("station: running headless in real time (Ctrl+C quits)");
     Time::SetClock(std::make_shared<RealClock>());
     while (!Runtime::QuitHasRun()) {
-        if (g_quitSignal) Runtime::NotifyQuit();
+        if (g_quitSignal || !Application::Failure().empty()) Runtime::NotifyQuit();
         const auto frameStart = std::chrono::steady_clock::now();
         Runtime::Tick();
         session.AfterFrame();
@@ -406,6 +417,11 @@ int main(int argc, char** argv) {
         }
     }
     Scenes::ActiveScene();
+    // A scene the game needs that cannot be read stops the game; a window shows why.
+    Scenes::SceneLoadFailed().Add([](const std::string& name) {
+        Application::Fail("the scene '" + name + "' (" + Application::ContentPath() + "/scenes/" + name +
+                          ".json) could not be loaded");
+    });
     if (options.devtools) station::StartDeveloperTools(options.profile);
     // The first scene of the build list shows the loading screen and loads the game behind it.
     const std::vector<std::string>& buildList = Scenes::BuildList();
@@ -430,17 +446,23 @@ int main(int argc, char** argv) {
     else if (window)
         RunWindow(std::move(window), session);
     else if (options.seconds >= 0.0) {
-        RunHeadless(options.seconds, session);
-        PrintOnlineSummary(userIdWasStored);
-        if (options.devtools) station::PrintDeveloperToolsSummary(options.profile, &Print);
+        if (RunHeadless(options.seconds, session)) {
+            PrintOnlineSummary(userIdWasStored);
+            if (options.devtools) station::PrintDeveloperToolsSummary(options.profile, &Print);
+        }
     }
     else
         RunRealTime(session);
     // Quitting saves: the quit path has run inside the loop; objects are destroyed next (some
     // write preferences as they go), then the store is written and closed.
+    const std::string failure = Application::Failure();
     Runtime::Reset();
     const bool saved = Prefs::Close();
     ResetAll();
+    if (!failure.empty()) {
+        std::fprintf(stderr, "station: %s; the game cannot start (the stored progress is kept)\n", failure.c_str());
+        result = 1;
+    }
     if (!saved) {
         std::fputs("station: the progress could not be saved\n", stderr);
         return 1;

@@ -87,18 +87,30 @@ struct Picture {
     const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
 };
 
-std::optional<Picture> Screenshot(const std::vector<std::string>& env) {
+// The program's exit status and the frame it wrote, if it wrote one.
+struct Shot {
+    int status = -1;
+    std::optional<Picture> picture;
+};
+
+Shot TakeScreenshot(const std::vector<std::string>& env, const std::string& content = STATION_CONTENT) {
     platform::testing::TempFolder folder;
     const std::string file = folder.Path() + "/shot.png";
-    const pid_t pid = Start({STATION_BINARY, "--screenshot", file, "--seconds", "2", "--content",
-                             STATION_CONTENT, "--data-dir", folder.Path()},
+    const pid_t pid = Start({STATION_BINARY, "--screenshot", file, "--seconds", "2", "--content", content,
+                             "--data-dir", folder.Path()},
                             env);
-    if (pid < 0 || Wait(pid) != 0) return std::nullopt;
+    Shot shot;
+    if (pid < 0) return shot;
+    shot.status = Wait(pid);
     std::ifstream in(file, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto image = platform::DecodeImage(bytes);
-    if (!image) return std::nullopt;
-    return Picture{image->width, image->height, std::move(image->rgba)};
+    if (auto image = platform::DecodeImage(bytes)) shot.picture = Picture{image->width, image->height, std::move(image->rgba)};
+    return shot;
+}
+
+std::optional<Picture> Screenshot(const std::vector<std::string>& env) {
+    Shot shot = TakeScreenshot(env);
+    return shot.status == 0 ? std::move(shot.picture) : std::nullopt;
 }
 
 // The station's areas show in their own colours, and the HUD's money (top left, beside its
@@ -138,6 +150,29 @@ TEST(Screenshot, VirtualDisplayShowsTheSceneAndTheMoney) {
         Screenshot({"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(picture) << "station --screenshot failed on the virtual display";
     ExpectStation(*picture);
+}
+
+// A first scene that cannot be read: the window shows why in light text on a plain ground, and
+// the program ends non-zero.
+TEST(Screenshot, ABrokenFirstSceneShowsTheErrorAsText) {
+    platform::testing::TempFolder folder;
+    const std::string content = folder.Path() + "/content";
+    std::filesystem::copy(STATION_CONTENT, content, std::filesystem::copy_options::recursive);
+    std::ofstream(content + "/scenes/Boot.json", std::ios::trunc) << "{ \"objects\": [ { \"name\": \"Boo";
+    const Shot shot = TakeScreenshot({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, content);
+    EXPECT_EQ(shot.status, 1);
+    ASSERT_TRUE(shot.picture) << "no frame was written";
+    const Picture& p = *shot.picture;
+    int light = 0, dark = 0;
+    for (int y = 0; y < p.height; y += 2)
+        for (int x = 0; x < p.width; x += 2) {
+            const std::uint8_t* c = p.At(x, y);
+            light += c[0] > 200 && c[1] > 200 && c[2] > 200;
+            dark += c[0] < 60 && c[1] < 60 && c[2] < 60;
+        }
+    const int samples = (p.width / 2) * (p.height / 2);
+    EXPECT_GT(light, 500) << "lines of text";
+    EXPECT_GT(dark, samples * 3 / 4) << "on a plain ground";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/taps/tap_areas.h"
 #include "game/train/train.h"
 #include "game/upgrades/upgrade_panel.h"
+#include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "presentation/sound/sound_facade.h"
 #include "platform/core/runtime.h"
@@ -378,6 +379,15 @@ TapBase* GameController::GetFtueWindowTapArea() const {
 
 void GameController::OnStartInitialising() {
     _initState = VexloEngine::InitialisationState::INITIALISING;
+    // The game does not start on tuning data it cannot play on; the start-up waits here.
+    const std::vector<std::string> faults =
+        _gameData ? _gameData->Faults() : std::vector<std::string>{"there is no tuning data (GameData)"};
+    if (!faults.empty()) {
+        for (const std::string& fault : faults) platform::Log::Error(std::string(DEBUG_LOG_PREFIX) + "Initialise: " + fault);
+        platform::Application::Fail("the tuning data cannot be played on: " + faults.front() +
+                                    (faults.size() > 1 ? " (and " + platform::text::ToString(static_cast<std::int64_t>(faults.size() - 1)) + " more)" : ""));
+        return;
+    }
     Initialise();
     _initState = VexloEngine::InitialisationState::FINISHED;
 }
@@ -421,9 +431,12 @@ void GameController::Initialise() {
         double money = _gameData ? _gameData->_pStartMoney() : 0.0;
         if (SaveManager::HasKey(GlobalDefines::SK_MONEY)) {
             const std::string text = SaveManager::LoadField<std::string>(GlobalDefines::SK_MONEY);
-            if (const std::optional<double> stored = CurrencyController::MoneyFromStoredText(text))
-                money = *stored;
-            else
+            if (const std::optional<double> stored = CurrencyController::MoneyFromStoredText(text)) {
+                money = std::max(*stored, 0.0);
+                if (*stored < 0.0)
+                    platform::Log::Error(std::string(DEBUG_LOG_PREFIX) + "Initialise: stored money \"" + text +
+                                         "\" is below 0, which play never stores; starting with 0");
+            } else
                 platform::Log::Error(std::string(DEBUG_LOG_PREFIX) + "Initialise: stored money \"" + text +
                                      "\" is not a number; starting with the start money");
         }

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "foundation/core/global_defines.h"
 #include "game/game_test_support.h"
 #include "game/services/save_manager.h"
 #include "game/upgrades/upgrade_panel.h"
+#include "platform/core/application.h"
 #include "platform/math/random.h"
 #include "platform/prefs/prefs.h"
 
@@ -107,6 +110,45 @@ TEST_F(GameControllerTest, StoredLevelsAreClampedToTheirTablesAndRowlessAreasSta
     EXPECT_EQ(s.controller->_pTrainLevel(), 2);
     EXPECT_EQ(log.CountStartingWith("[GameController] LoadData: stored level", LogType::Warning), 4);
     EXPECT_EQ(log.CountStartingWith("[GameController] LoadData: \"TICKET_WINDOW_AREA_DATA2\"", LogType::Warning), 1);
+}
+
+// Tuning the game cannot play on is named to the field, and the game does not start on it.
+TEST(GameControllerTuning, DataOutOfRangeIsNamedAndTheGameDoesNotStart) {
+    struct Case {
+        void (*spoil)(GameData& data);
+        const char* fault;
+    };
+    const Case cases[] = {
+        {[](GameData& d) { d._ticketWindowUpgrades[0]._upgrades[1]._cost = -5.0; },
+         "table _ticketWindowUpgrades[0]._upgrades, row 1, field _cost is -5; it must be 0 or more"},
+        {[](GameData& d) { d._entranceUpgrades._upgrades[2]._processTime = -1.5f; },
+         "table _entranceUpgrades._upgrades, row 2, field _processTime is -1.5; it must be 0 or more"},
+        {[](GameData& d) { d._ticketLineUpgrades[0]._upgrades[0]._earnings = std::nan(""); },
+         "table _ticketLineUpgrades[0]._upgrades, row 0, field _earnings is NaN; it must be 0 or more"},
+        {[](GameData& d) { d._stationCapacityUpgrades[1]._capacity = -20; },
+         "table _stationCapacityUpgrades, row 1, field _capacity is -20; it must be 0 or more"},
+        {[](GameData& d) { d._trainUpgradeCosts[2] = -1.0; }, "table _trainUpgradeCosts, row 2 is -1; it must be 0 or more"},
+        {[](GameData& d) { d._startMoney = -50.0; }, "field _startMoney is -50; it must be 0 or more"},
+        {[](GameData& d) { d._angryQueueProb = 150.0f; }, "field _angryQueueProb is 150; it must be from 0 to 100"},
+    };
+    EXPECT_TRUE(game_testing::MakeGameData()->Faults().empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        platform::testing::World fresh;
+        GameData* data = game_testing::MakeGameData();
+        c.spoil(*data);
+        const std::string fault = std::string("resources/GameData.json: ") + c.fault;
+        EXPECT_EQ(data->Faults(), std::vector<std::string>{fault});
+        VexloEngine::testing::LogCapture log;
+        Station s(data);
+        s.AddWindow(1.0f);
+        s.AddLine(1.0f);
+        s.Start();
+        EXPECT_FALSE(s.controller->_pIsInitialised());
+        EXPECT_EQ(s.Money(), 0.0) << "nothing is paid on it";
+        EXPECT_EQ(log.Count("[GameController] Initialise: " + fault, LogType::Error), 1);
+        EXPECT_EQ(platform::Application::Failure(), "the tuning data cannot be played on: " + fault);
+    }
 }
 
 TEST_F(GameControllerTest, TheWindowProbabilityPicksTheKindAndFullQueuesFallBack) {

@@ -1,8 +1,47 @@
 #include "game/core/game_data.h"
 
+#include <cmath>
+#include <limits>
+#include <utility>
+
 #include "platform/core/types.h"
+#include "platform/text/number_format.h"
 
 namespace {
+
+// Collects the values outside their range, each named by where it sits in the file.
+class RangeCheck {
+public:
+    explicit RangeCheck(std::string file) : _file(std::move(file)) {}
+    static constexpr double NoMax = std::numeric_limits<double>::infinity();
+    void Field(const std::string& where, double value, double max = NoMax) {
+        if (std::isfinite(value) && value >= 0.0 && value <= max) return;
+        const std::string range = max == NoMax ? "0 or more" : "from 0 to " + platform::text::ToString(max);
+        _faults.push_back(_file + ": " + where + " is " + platform::text::ToString(value) + "; it must be " + range);
+    }
+    void Row(const std::string& table, std::size_t row, const char* field, double value) {
+        Field("table " + table + ", row " + platform::text::ToString(static_cast<std::int64_t>(row)) + ", field " + field,
+              value);
+    }
+    void Table(const std::string& table, const std::vector<AreaUpgradeData>& rows) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            Row(table, i, "_cost", rows[i]._cost);
+            Row(table, i, "_processTime", rows[i]._processTime);
+            Row(table, i, "_earnings", rows[i]._earnings);
+        }
+    }
+    void Tables(const char* name, const std::vector<AreaUpgrade>& areas) {
+        for (std::size_t a = 0; a < areas.size(); ++a)
+            Table(std::string(name) + "[" + platform::text::ToString(static_cast<std::int64_t>(a)) + "]._upgrades",
+                  areas[a]._upgrades);
+    }
+    std::vector<std::string> Take() { return std::move(_faults); }
+
+private:
+    std::string _file;
+    std::vector<std::string> _faults;
+};
+
 template <typename Row>
 bool IsLevelInTable(const std::vector<Row>& table, int level) {
     return level >= 0 && level < static_cast<int>(table.size());
@@ -64,6 +103,38 @@ double GameData::GetUpgradeCostForTicketMachineArea(int index, int upgradeLevel)
 }
 double GameData::GetUpgradeCostForLineArea(int index, int upgradeLevel) const {
     return GetRowUpgradeCost(_ticketLineUpgrades, index, upgradeLevel);
+}
+
+std::vector<std::string> GameData::Faults() const {
+    RangeCheck check("resources/" + Name() + ".json");
+    const std::pair<const char*, double> fields[] = {{"_startMoney", _startMoney},
+                                                     {"_offlineEarningsCapSeconds", _offlineEarningsCapSeconds},
+                                                     {"_offlineEarningsMultiplier", _offlineEarningsMultiplier},
+                                                     {"_offlineEarningsMinOfflineSeconds", _offlineEarningsMinOfflineSeconds},
+                                                     {"_trainArrivalInterval", _trainArrivalInterval},
+                                                     {"_trainTimeAtStation", _trainTimeAtStation},
+                                                     {"_spawnInterval", _spawnInterval},
+                                                     {"_angryQueueWaitTime", _angryQueueWaitTime},
+                                                     {"_moveSpeed", _moveSpeed},
+                                                     {"_rotateSpeed", _rotateSpeed},
+                                                     {"_boardTrainEarnings", _boardTrainEarnings}};
+    for (const auto& [name, value] : fields) check.Field(std::string("field ") + name, value);
+    for (const auto& [name, value] : {std::pair<const char*, float>{"_ticketWindowProb", _ticketWindowProb},
+                                      {"_angryQueueProb", _angryQueueProb},
+                                      {"_leaveQueueProb", _leaveQueueProb}})
+        check.Field(std::string("field ") + name, value, 100.0);
+    for (std::size_t i = 0; i < _trainUpgradeCosts.size(); ++i)
+        check.Field("table _trainUpgradeCosts, row " + platform::text::ToString(static_cast<std::int64_t>(i)),
+                    _trainUpgradeCosts[i]);
+    check.Table("_entranceUpgrades._upgrades", _entranceUpgrades._upgrades);
+    check.Tables("_ticketWindowUpgrades", _ticketWindowUpgrades);
+    check.Tables("_ticketMachineUpgrades", _ticketMachineUpgrades);
+    check.Tables("_ticketLineUpgrades", _ticketLineUpgrades);
+    for (std::size_t i = 0; i < _stationCapacityUpgrades.size(); ++i) {
+        check.Row("_stationCapacityUpgrades", i, "_cost", _stationCapacityUpgrades[i]._cost);
+        check.Row("_stationCapacityUpgrades", i, "_capacity", _stationCapacityUpgrades[i]._capacity);
+    }
+    return check.Take();
 }
 
 void GameData::RegisterType() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/resources.h"
@@ -72,6 +73,11 @@ public:
     double GetUpgradeCostForTicketWindowArea(int index, int upgradeLevel) const;
     double GetUpgradeCostForTicketMachineArea(int index, int upgradeLevel) const;
     double GetUpgradeCostForLineArea(int index, int upgradeLevel) const;
+
+    // Every value the game cannot play on (not finite, a negative cost, earning, time, speed or
+    // capacity, a probability outside 0 to 100), one message each naming the file, the table,
+    // the row and the field. Empty when the data is usable.
+    std::vector<std::string> Faults() const;
 
     // Shared by the three kinds of row tables.
     static bool IsRowAtMaxLevel(const std::vector<AreaUpgrade>& table, int index, int level);

@@ -11,8 +11,12 @@
 #include "platform/core/runtime.h"
 #include "platform/core/scene.h"
 #include "platform/core/types.h"
+#include "game/tutorial/ftue_controller.h"
+#include "platform/prefs/prefs.h"
 #include "presentation/sound/sound_facade.h"
 
+using GameDefines::GlobalDefines;
+using platform::Prefs;
 using platform::Runtime;
 using platform::SceneObject;
 
@@ -141,6 +145,82 @@ TEST_F(GameSceneTest, StartUpRunsPoolsCitizensControllerCameraTheSignThenScreens
     EXPECT_EQ(targets, (std::vector<std::string>{"AnalyticsFacade", "ObjectPoolProject", "CitizensController",
                                                  "GameController", "CameraController", "AreaStationCapacity", "ScreenLoader",
                                                  "FtueController", "OfflineEarningsController", "ScreenFlowInit"}));
+}
+
+// Stored values that play never writes, each read the way that loses no progress, and named in
+// one error line with the key and the value.
+TEST(StoredGameValues, ValuesPlayNeverStoresAreLoggedAndReadWithoutLosingProgress) {
+    struct Case {
+        const char* what;
+        void (*store)();
+        const char* logged;  // the start of the one error line; empty for none
+        void (*check)(const GameController& game);
+    };
+    const Case cases[] = {
+        {"money and a finished tutorial as play stores them",
+         [] {
+             Prefs::SetString(GlobalDefines::SK_MONEY, "127.8");
+             Prefs::SetInt(GlobalDefines::SK_FTUE_COMPLETE, 1);
+         },
+         "",
+         [](const GameController&) {
+             EXPECT_EQ(CurrencyController::_pInstance()->_pMoney(), 127.8);
+             EXPECT_TRUE(FtueController::_pInstance()->_pIsComplete());
+         }},
+        {"money below 0",
+         [] {
+             Prefs::SetString(GlobalDefines::SK_MONEY, "-1e9");
+             Prefs::SetInt(GlobalDefines::SK_FTUE_COMPLETE, 1);
+         },
+         "[GameController] Initialise: stored money \"-1e9\" is below 0",
+         [](const GameController&) { EXPECT_EQ(CurrencyController::_pInstance()->_pMoney(), 0.0); }},
+        {"a tutorial flag of 7",
+         [] {
+             Prefs::SetString(GlobalDefines::SK_MONEY, "127.8");
+             Prefs::SetInt(GlobalDefines::SK_FTUE_COMPLETE, 7);
+         },
+         "[SaveManager] LoadField: \"FTUE_FINISHED\" holds 7, which play never stores; taken as set",
+         [](const GameController&) {
+             EXPECT_TRUE(FtueController::_pInstance()->_pIsComplete());
+             EXPECT_EQ(CurrencyController::_pInstance()->_pMoney(), 127.8) << "the money is not reset";
+         }},
+        {"an area level stored as text",
+         [] {
+             Prefs::SetInt(GlobalDefines::SK_FTUE_COMPLETE, 1);
+             Prefs::SetString(GlobalDefines::SK_TICKET_WINDOW_AREA_DATA + "0", "3");
+         },
+         "[SaveManager] LoadField: \"TICKET_WINDOW_AREA_DATA0\" holds \"3\", which play never stores; read as the "
+         "default",
+         [](const GameController& game) {
+             EXPECT_EQ(game._pAreaTicketWindows().at(0)->_pLevel(), 0) << "bought, at the first level";
+             EXPECT_EQ(Prefs::GetString(GlobalDefines::SK_TICKET_WINDOW_AREA_DATA + "0"), "3") << "kept as it is";
+         }},
+        {"a train level stored as a fraction",
+         [] {
+             Prefs::SetInt(GlobalDefines::SK_FTUE_COMPLETE, 1);
+             Prefs::SetFloat(GlobalDefines::SK_TRAIN_LEVEL, 1.5f);
+         },
+         "[SaveManager] LoadField: \"TRAIN_LEVEL\" holds 1.5, which play never stores",
+         [](const GameController& game) { EXPECT_EQ(game._pTrainLevel(), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::testing::World world;
+        game_testing::RegisterTypes();
+        c.store();
+        VexloEngine::testing::LogCapture log;
+        ASSERT_TRUE(platform::Scenes::LoadScene(platform::Scenes::BuildList().front()));
+        world.Run(0.5);
+        const GameController* game = GameController::_pInstance();
+        ASSERT_TRUE(game && game->_pIsInitialised());
+        int errors = 0;
+        for (const auto& m : log.Messages()) errors += m.type == platform::LogType::Error ? 1 : 0;
+        EXPECT_EQ(errors, *c.logged ? 1 : 0);
+        if (*c.logged) {
+            EXPECT_EQ(log.CountStartingWith(c.logged, platform::LogType::Error), 1);
+        }
+        c.check(*game);
+    }
 }
 
 }  // namespace

@@ -3,13 +3,26 @@
 #include <algorithm>
 
 #include "app/statics_reset.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/types.h"
+#include "platform/text/number_format.h"
 
 void SaveManager::Remember(const std::string& saveName) {
     VexloEngine::InstallResetHookOnce(_resetHookInstalled, &ResetStatics);
     if (std::find(_dataFields.begin(), _dataFields.end(), saveName) == _dataFields.end())
         _dataFields.push_back(saveName);
+}
+
+std::string SaveManager::DescribeStored(const std::string& saveName) {
+    if (IsStoredAs<std::int32_t>(saveName)) return platform::text::ToString(platform::Prefs::GetInt(saveName));
+    if (IsStoredAs<float>(saveName)) return platform::text::ToString(platform::Prefs::GetFloat(saveName));
+    return "\"" + platform::Prefs::GetString(saveName) + "\"";
+}
+
+void SaveManager::LogUnplayable(const std::string& saveName, const std::string& reading) {
+    platform::Log::Error("[SaveManager] LoadField: \"" + saveName + "\" holds " + DescribeStored(saveName) +
+                         ", which play never stores; " + reading);
 }
 
 void SaveManager::DeleteKey(const std::string& saveName, bool isSave) {

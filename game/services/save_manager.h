@@ -35,23 +35,33 @@ public:
         }
         if (isSave) platform::Prefs::Save();
     }
-    // The stored value as the requested type (bool: stored integer = 1); a missing key gives the
-    // storage's defaults (empty text, 0), another type its default value.
+    // The stored value as the requested type; a missing key gives the storage's defaults (empty
+    // text, 0). A value play never stores is logged with its key and read so that no progress
+    // is lost: a flag other than 0 or 1 (or not an integer) is set, a value of another type is
+    // the type's default and stays stored as it is until it is written.
     template <typename T>
     static T LoadField(const std::string& saveName) {
         Remember(saveName);
         if constexpr (std::is_same_v<T, bool>) {
-            return platform::Prefs::GetInt(saveName) == 1;
-        } else if constexpr (std::is_same_v<T, std::int32_t>) {
-            return platform::Prefs::GetInt(saveName);
-        } else if constexpr (std::is_same_v<T, float>) {
-            return platform::Prefs::GetFloat(saveName);
-        } else if constexpr (std::is_same_v<T, std::string>) {
-            return platform::Prefs::GetString(saveName);
+            const std::int32_t flag = platform::Prefs::GetInt(saveName);
+            if (HasKey(saveName) && (!IsStoredAs<std::int32_t>(saveName) || (flag != 0 && flag != 1))) {
+                LogUnplayable(saveName, "taken as set");
+                return true;
+            }
+            return flag == 1;
+        } else if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, float> ||
+                             std::is_same_v<T, std::string>) {
+            if (HasKey(saveName) && !IsStoredAs<T>(saveName))
+                LogUnplayable(saveName, "read as the default; it stays stored until it is written");
+            if constexpr (std::is_same_v<T, std::int32_t>) return platform::Prefs::GetInt(saveName);
+            else if constexpr (std::is_same_v<T, float>) return platform::Prefs::GetFloat(saveName);
+            else return platform::Prefs::GetString(saveName);
         } else {
             return T{};
         }
     }
+    // A stored value as a message shows it: the number, or the text in quotes.
+    static std::string DescribeStored(const std::string& saveName);
     static bool HasKey(const std::string& saveName) { return platform::Prefs::HasKey(saveName); }
     static void DeleteKey(const std::string& saveName, bool isSave);
     // Deletes every key touched in this run, the last remembered first, then raises _OnDeleteSave.
@@ -67,6 +77,17 @@ protected:
 
 private:
     static void Remember(const std::string& saveName);
+    // Whether the stored value has that type (a read with two defaults gives one of them).
+    template <typename T>
+    static bool IsStoredAs(const std::string& saveName) {
+        if constexpr (std::is_same_v<T, std::int32_t>)
+            return platform::Prefs::GetInt(saveName, 0) != 0 || platform::Prefs::GetInt(saveName, 1) != 1;
+        else if constexpr (std::is_same_v<T, float>)
+            return platform::Prefs::GetFloat(saveName, 0.0f) != 0.0f || platform::Prefs::GetFloat(saveName, 1.0f) != 1.0f;
+        else
+            return !platform::Prefs::GetString(saveName).empty() || platform::Prefs::GetString(saveName, "-") != "-";
+    }
+    static void LogUnplayable(const std::string& saveName, const std::string& reading);
     static void ResetStatics();
 
     inline static platform::Ref<SaveManager> _instance;

@@ -24,6 +24,7 @@ struct ApplicationState {
     int sleepTimeout = Application::SystemSetting;
     std::function<void(const std::string&)> openURL;
     Event<> quitting;
+    std::string failure;
 };
 
 ApplicationState& State() {
@@ -83,8 +84,14 @@ Event<>& Application::Quitting() { return State().quitting; }
 void Application::SetPausedState(bool paused) { State().paused = paused; }
 void Application::SetFocusedState(bool focused) { State().focused = focused; }
 
+void Application::Fail(const std::string& message) {
+    if (State().failure.empty()) State().failure = message;
+}
+const std::string& Application::Failure() { return State().failure; }
+
 void Application::Reset() {
     auto& state = State();
+    state.failure.clear();
     state.focused = true;
     state.paused = false;
     state.targetFrameRate = -1;

@@ -48,6 +48,12 @@ public:
     // Raised once when the quit path runs, after every behaviour's OnApplicationQuit.
     static Event<>& Quitting();
 
+    // A fault the game cannot play past (a scene or the tuning data it needs is unusable),
+    // logged by whoever found it; the first one is kept for the program to stop on and show.
+    static void Fail(const std::string& message);
+    // Empty while nothing has failed.
+    static const std::string& Failure();
+
     static void Reset();
 
 private:

@@ -40,6 +40,7 @@ struct ScenesState {
     Event<Scene*, LoadSceneMode> sceneLoaded;
     Event<Scene*> sceneUnloaded;
     Event<Scene*, Scene*> activeSceneChanged;
+    Event<const std::string&> sceneLoadFailed;
     std::optional<std::vector<std::string>> buildList;
     std::vector<PendingLoad> loads;         // LoadScene: at the start of the next frame
     std::deque<PendingLoad> asyncLoads;     // in request order
@@ -212,6 +213,7 @@ void Scenes::MoveObjectToScene(SceneObject* object, Scene* scene) {
 Event<Scene*, LoadSceneMode>& Scenes::SceneLoaded() { return State().sceneLoaded; }
 Event<Scene*>& Scenes::SceneUnloaded() { return State().sceneUnloaded; }
 Event<Scene*, Scene*>& Scenes::ActiveSceneChanged() { return State().activeSceneChanged; }
+Event<const std::string&>& Scenes::SceneLoadFailed() { return State().sceneLoadFailed; }
 
 void Scenes::Reset() {
     auto& state = State();
@@ -229,6 +231,7 @@ void Scenes::Reset() {
     state.sceneLoaded.Clear();
     state.sceneUnloaded.Clear();
     state.activeSceneChanged.Clear();
+    state.sceneLoadFailed.Clear();
     state.buildList.reset();
     SceneBundle::Reset();
     state.loads.clear();
@@ -253,7 +256,7 @@ void Prepare(PendingLoad& load) {
 
 void Apply(PendingLoad& load) {
     if (!load.prepared) Prepare(load);
-    if (!load.readable) return;
+    if (!load.readable) return State().sceneLoadFailed.Raise(load.name);
     auto& state = State();
     Scene* previous = state.active;
     Scene* scene = nullptr;

@@ -117,6 +117,9 @@ public:
     static Event<Scene*, LoadSceneMode>& SceneLoaded();
     static Event<Scene*>& SceneUnloaded();
     static Event<Scene*, Scene*>& ActiveSceneChanged();
+    // Raised with the scene's name when its file could not be read (the reason is logged) and
+    // nothing loaded.
+    static Event<const std::string&>& SceneLoadFailed();
 
     // Destroys everything; for the test fixture and shutdown.
     static void Reset();
