@@ -192,10 +192,10 @@ bool GameController::IsSpaceOnPlatform() const {
 }
 
 template <typename Area>
-AreaBase* GameController::ShortestQueue(const std::vector<Ref<Area>>& areas, int& bound) {
+AreaBase* GameController::ShortestQueue(const std::vector<Ref<Area>>& areas, int& bound, bool endFree) {
     AreaBase* choice = nullptr;
     for (const Ref<Area>& area : areas) {
-        if (!area || !area->_pIsUnlocked()) continue;
+        if (!area || !area->_pIsUnlocked() || (endFree && !area->_pIsLastWaitNodeFree())) continue;
         const int used = static_cast<int>(area->_pUsedWaitNodes().size());
         if (used < bound) {
             choice = area.Get();
@@ -205,18 +205,29 @@ AreaBase* GameController::ShortestQueue(const std::vector<Ref<Area>>& areas, int
     return choice;
 }
 
+// A queue whose end is free is joined at once; one whose end is taken is chosen only when every
+// queue with room has its end taken.
 AreaBase* GameController::GetAreaTicketWindowOrMachine() const {
     const float draw = platform::Random::Range(1.0f, 100.0f);
     const bool preferWindows = _gameData && draw <= _gameData->_pTicketWindowProb();
-    int bound = 8;
-    AreaBase* choice = preferWindows ? ShortestQueue(_areaTicketWindows, bound) : ShortestQueue(_areaTicketMachines, bound);
-    if (choice) return choice;
-    return preferWindows ? ShortestQueue(_areaTicketMachines, bound) : ShortestQueue(_areaTicketWindows, bound);
+    for (const bool endFree : {true, false}) {
+        int bound = 8;
+        AreaBase* choice = preferWindows ? ShortestQueue(_areaTicketWindows, bound, endFree)
+                                         : ShortestQueue(_areaTicketMachines, bound, endFree);
+        if (!choice)
+            choice = preferWindows ? ShortestQueue(_areaTicketMachines, bound, endFree)
+                                   : ShortestQueue(_areaTicketWindows, bound, endFree);
+        if (choice) return choice;
+    }
+    return nullptr;
 }
 
 AreaBase* GameController::GetLineAreaWithShortestQueue() const {
-    int bound = 8;
-    return ShortestQueue(_areaLines, bound);
+    for (const bool endFree : {true, false}) {
+        int bound = 8;
+        if (AreaBase* choice = ShortestQueue(_areaLines, bound, endFree)) return choice;
+    }
+    return nullptr;
 }
 
 void GameController::IncreaseAreaTaps(AreaBase* area) {

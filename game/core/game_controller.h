@@ -116,9 +116,10 @@ protected:
 private:
     using LevelList = std::vector<std::pair<int, int>>;
 
-    // The open areas among windows then machines (or lines) with at most `bound` - 1 used nodes.
+    // The open area with the fewest used nodes, fewer than `bound` (which becomes its count);
+    // with endFree, only among those whose end of the queue is free.
     template <typename Area>
-    static AreaBase* ShortestQueue(const std::vector<platform::Ref<Area>>& areas, int& bound);
+    static AreaBase* ShortestQueue(const std::vector<platform::Ref<Area>>& areas, int& bound, bool endFree);
     template <typename Area>
     static void LoadKind(const std::vector<platform::Ref<Area>>& areas, const std::vector<AreaUpgrade>& table,
                          const std::string& keyPrefix, LevelList& levels);

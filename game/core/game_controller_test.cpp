@@ -170,6 +170,39 @@ TEST_F(GameControllerTest, TheWindowProbabilityPicksTheKindAndFullQueuesFallBack
     EXPECT_EQ(s.controller->GetAreaTicketWindowOrMachine(), nullptr);
 }
 
+TEST_F(GameControllerTest, ACitizenChoosesAQueueItCanJoinBeforeOneWhoseEndIsTaken) {
+    Station s;
+    AreaTicketWindow* nearWindow = s.AddWindow(1.0f);
+    AreaTicketWindow* farWindow = s.AddWindow(2.0f);
+    AreaTicketMachine* machine = s.AddMachine(3.0f);
+    AreaLine* nearLine = s.AddLine(1.0f);
+    AreaLine* farLine = s.AddLine(2.0f);
+    s.Start();
+    for (AreaBase* area : std::initializer_list<AreaBase*>{nearWindow, farWindow, machine, nearLine, farLine}) {
+        area->_pLevel(0);
+        for (int n = 2; n < 4; ++n) area->AddUsedWaitNode(n);
+    }
+    s.gameData->_ticketWindowProb = 100.0f;
+    // Queues of three: both nearer ones have just been joined at their end, so a newcomer can
+    // join neither; the others have room at theirs.
+    for (AreaBase* area : std::initializer_list<AreaBase*>{nearWindow, nearLine}) {
+        area->AddUsedWaitNode(1);
+        area->_pIsLastWaitNodeFree(false);
+    }
+    for (AreaBase* area : std::initializer_list<AreaBase*>{farWindow, machine, farLine}) area->AddUsedWaitNode(4);
+    EXPECT_EQ(s.controller->GetAreaTicketWindowOrMachine(), farWindow);
+    EXPECT_EQ(s.controller->GetLineAreaWithShortestQueue(), farLine);
+    farWindow->AddUsedWaitNode(1);
+    farWindow->_pIsLastWaitNodeFree(false);
+    EXPECT_EQ(s.controller->GetAreaTicketWindowOrMachine(), machine) << "the other kind, which has room at its end";
+    for (AreaBase* area : std::initializer_list<AreaBase*>{machine, farLine}) {
+        area->AddUsedWaitNode(1);
+        area->_pIsLastWaitNodeFree(false);
+    }
+    EXPECT_EQ(s.controller->GetAreaTicketWindowOrMachine(), nearWindow) << "every end taken: the shortest queue";
+    EXPECT_EQ(s.controller->GetLineAreaWithShortestQueue(), nearLine);
+}
+
 TEST_F(GameControllerTest, StoredTapsAreCappedByQueuedCitizensAndUsedOneByOne) {
     Station s;
     AreaLine* line = s.AddLine(1.0f);
