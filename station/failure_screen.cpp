@@ -1,7 +1,9 @@
 #include "station/failure_screen.h"
 
+#include <deque>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/canvas.h"
@@ -10,6 +12,23 @@
 #include "platform/ui/rect_transform.h"
 
 namespace station {
+namespace {
+
+std::deque<std::string>& RecentErrors() {
+    static std::deque<std::string> errors;
+    return errors;
+}
+
+}  // namespace
+
+void KeepRecentErrors() {
+    platform::Log::MessageReceived().Add([](const std::string& message, const std::string&, platform::LogType type) {
+        if (type != platform::LogType::Error) return;
+        std::deque<std::string>& errors = RecentErrors();
+        errors.push_back(message);
+        if (errors.size() > 3) errors.pop_front();
+    });
+}
 
 void ShowFailure(const std::string& message) {
     using namespace platform;
@@ -34,7 +53,14 @@ void ShowFailure(const std::string& message) {
     auto* label = stretched("Message", 32)->AddComponent<Label>();
     label->SetRichText(false);
     label->SetFontSize(26);
-    label->SetText("The game cannot start.\n\n" + message + "\n\nYour stored progress is kept. Close the window to quit.");
+    std::string text = "The game cannot start: " + message + ".\n";
+    for (const std::string& error : RecentErrors()) {
+        // "[Class] Operation: what": an error the message already tells is not shown twice.
+        const std::size_t colon = error.find(": ");
+        if (colon == std::string::npos || message.find(error.substr(colon + 2)) == std::string::npos)
+            text += "\n" + error + "\n";
+    }
+    label->SetText(text + "\nYour stored progress is kept. Close the window to quit.");
 }
 
 }  // namespace station

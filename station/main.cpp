@@ -418,6 +418,7 @@ int main(int argc, char** argv) {
     }
     Scenes::ActiveScene();
     // A scene the game needs that cannot be read stops the game; a window shows why.
+    station::KeepRecentErrors();
     Scenes::SceneLoadFailed().Add([](const std::string& name) {
         Application::Fail("the scene '" + name + "' (" + Application::ContentPath() + "/scenes/" + name +
                           ".json) could not be loaded");

@@ -393,12 +393,11 @@ void GameController::OnStartInitialising() {
     // The game does not start on tuning data it cannot play on; the start-up waits here.
     const std::vector<std::string> faults =
         _gameData ? _gameData->Faults() : std::vector<std::string>{"there is no tuning data (GameData)"};
-    if (!faults.empty()) {
-        for (const std::string& fault : faults) platform::Log::Error(std::string(DEBUG_LOG_PREFIX) + "Initialise: " + fault);
-        platform::Application::Fail("the tuning data cannot be played on: " + faults.front() +
-                                    (faults.size() > 1 ? " (and " + platform::text::ToString(static_cast<std::int64_t>(faults.size() - 1)) + " more)" : ""));
-        return;
-    }
+    for (const std::string& fault : faults) platform::Log::Error(std::string(DEBUG_LOG_PREFIX) + "Initialise: " + fault);
+    if (faults.size() == 1) return platform::Application::Fail("the tuning data cannot be played on: " + faults.front());
+    if (!faults.empty())
+        return platform::Application::Fail(platform::text::Format(
+            "the tuning data cannot be played on: {0} values are out of range", static_cast<std::int64_t>(faults.size())));
     Initialise();
     _initState = VexloEngine::InitialisationState::FINISHED;
 }

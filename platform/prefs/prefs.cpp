@@ -432,8 +432,7 @@ bool Prefs::Open(const std::string& folder) {
         return true;
     }
     if (fault.foreign) {
-        Log::Error("[Prefs] Open: " + path + " is another program's database (" + fault.message +
-                   "); it is left untouched" + unsaved);
+        Log::Error("[Prefs] Open: " + path + " is another program's database; it is left untouched" + unsaved);
         return true;
     }
     if (!IsWritable(folder, path)) {

@@ -462,8 +462,8 @@ TEST_F(PrefsTest, AnotherProgramsDatabaseIsLeftUntouchedAndOursIsMarked) {
         Prefs::Open(folder);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0], "[Prefs] Open: " + file +
-                                 " is another program's database (it is not a store of this program); it is left "
-                                 "untouched; this run's progress will not be saved");
+                                 " is another program's database; it is left untouched; this run's progress will "
+                                 "not be saved");
         Prefs::SetInt("money", 1);
         EXPECT_FALSE(Prefs::Close());
         EXPECT_EQ(Bytes(file), before);
