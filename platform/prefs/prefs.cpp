@@ -418,10 +418,7 @@ bool Prefs::Open(const std::string& folder) {
     std::filesystem::create_directories(folder, error);
     const std::string path = (std::filesystem::path(folder) / FileName).string();
     const LockResult lock = LockFolder(folder, store.lock);
-    if (lock == LockResult::InUse) {
-        Log::Error("[Prefs] Open: " + folder + " is in use by another process; nothing in it was read or changed");
-        return false;
-    }
+    if (lock == LockResult::InUse) return false;  // the caller says so
     store.opened = true;
     const std::string unsaved = "; this run's progress will not be saved";
 

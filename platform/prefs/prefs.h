@@ -15,7 +15,7 @@ class Prefs {
 public:
     // Opens or creates "<folder>/prefs.sqlite" (creating the folder) after closing any open
     // store, and locks the folder ("prefs.lock") until Close: false, with nothing read or
-    // written, when another process holds it. The file is marked as ours; another program's
+    // written (and nothing logged), when another process holds it. The file is marked as ours; another program's
     // database there is left untouched (logged). A file that is not a usable store is logged,
     // moved aside to "prefs.sqlite.corrupt-<n>" and replaced by an empty one. In a folder this
     // process cannot write, the store is read as it is. A store that cannot be opened at all is

@@ -363,8 +363,6 @@ TEST_F(PrefsTest, AFolderHeldByAnotherProcessIsNeitherReadNorChanged) {
     EXPECT_FALSE(Prefs::Save());
     Prefs::Reset();
     EXPECT_EQ(Bytes(file), before);
-    ASSERT_FALSE(errors.empty());
-    EXPECT_EQ(errors[0], "[Prefs] Open: " + folder + " is in use by another process; nothing in it was read or changed");
 
     (void)!::write(release[1], "r", 1);
     int status = 0;
