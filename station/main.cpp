@@ -389,7 +389,9 @@ int main(int argc, char** argv) {
     RegisterGameTypes();
     VexloActor::RegisterTypes();
     if (!Prefs::Open(Application::PersistentDataPath())) {
-        std::fprintf(stderr, "station: the data folder %s is in use by another station; close that one first\n",
+        std::fprintf(stderr,
+                     "station: the data folder %s is in use by another station; close that one first (nothing "
+                     "was read or changed)\n",
                      Application::PersistentDataPath().c_str());
         ResetAll();
         return 1;

@@ -35,7 +35,7 @@ wait "$first" || first_status=$?
 first=""
 cat "$dir/err"
 [ "$status" -eq 1 ] || { echo "a second station on the folder: exit status $status, expected 1"; exit 1; }
-grep -q "^station: the data folder $dir/shared is in use by another station; close that one first$" "$dir/err"
+grep -q "^station: the data folder $dir/shared is in use by another station; close that one first (nothing was read or changed)$" "$dir/err"
 [ "$(grep -c '^station: ' "$dir/err")" -eq 1 ] || { echo "expected one line from station"; exit 1; }
 [ ! -s "$dir/out" ] || { echo "the second station played"; exit 1; }
 [ "$first_status" -eq 0 ] || { echo "the first station: exit status $first_status"; exit 1; }
