@@ -90,6 +90,9 @@ void ActionQueue::SetActionState(Node& node, EActionState state) {
     _onActionEnded.Raise(node._actionId);
     // A listener reset the queue: the node is no longer the fresh queue's business.
     if (generation != _generation) return;
+    // Cancelled actions that never started need no turn: with nothing else waiting, the queue
+    // has ended.
+    while (_pIsNextAction() && _nodes[_nextNode]->_state == EActionState::CANCELLED) ++_nextNode;
     if (_pIsAllActionsEnded()) {
         _onAllActionsEnded.Raise();
         if (_removePolicy == EActionRemovePolicy::ON_ALL_ENDED) Reset();

@@ -92,16 +92,21 @@ TEST_F(ActionQueueTest, AsynchronousActionsEndOnCompletionOrCancel) {
     EXPECT_EQ(queue._pTotalCount(), 0);
 }
 
-TEST_F(ActionQueueTest, CancellingAWaitingActionEndsItButLeavesItInPlace) {
+TEST_F(ActionQueueTest, CancellingTheLastWaitingActionEndsTheQueue) {
     const int a = AddAsync("a");
-    queue.CancelAction(a);
-    EXPECT_EQ(events, (std::vector<std::string>{"ended " + Text(a)}));
-    EXPECT_EQ(queue._pTotalCount(), 1);
+    const int b = AddAsync("b");
+    queue.CancelAction(b);
+    EXPECT_EQ(events, (std::vector<std::string>{"ended " + Text(b)}));
+    EXPECT_EQ(queue._pTotalCount(), 2);
     EXPECT_FALSE(queue._pIsAllActionsEnded());
+    events.clear();
+    queue.CancelAction(a);
+    EXPECT_EQ(events, (std::vector<std::string>{"ended " + Text(a), "all ended"}));
+    EXPECT_EQ(queue._pTotalCount(), 0);
+    EXPECT_TRUE(queue._pIsAllActionsEnded());
     events.clear();
     queue.DoActions(nullptr);
     EXPECT_TRUE(events.empty());
-    EXPECT_TRUE(queue._pIsAllActionsEnded());
 }
 
 TEST_F(ActionQueueTest, CompletionOfUnknownOrUnstartedActionsIsReported) {
