@@ -87,22 +87,13 @@ public:
     }
 
     void LoadList() {
+        // Items added before the first load are newer than the stored ones: they follow them.
+        std::vector<ItemT> early;
+        if (!_hasRead) early = _listImpl;
         Clear();
         _hasRead = true;
-        const std::string text = _saveDataString._pValue().value_or("");
-        if (text.empty()) return;
-        const std::vector<std::string_view> pieces = SimpleDataSerializer::Split(text, _itemSeparator);
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            if (pieces[i].empty()) continue;
-            ItemT item{};
-            const bool parsed = _tryParseItem && _tryParseItem(pieces[i], item);
-            if (!parsed) {
-                platform::Log::Error(std::string(LOG_TAG) + "LoadList: Failed to parse item " +
-                                     platform::text::ToString(static_cast<int>(i)) + ": " + std::string(pieces[i]));
-                item = ItemT{};
-            }
-            OnLoadItem(parsed, std::move(item));
-        }
+        LoadStoredItems();
+        for (ItemT& item : early) OnLoadItem(true, std::move(item));
     }
 
     // Empties the list and removes the stored key (nothing is saved).
@@ -176,6 +167,22 @@ private:
     static SaveDataValue<std::optional<std::string>> MakeText(std::string key, std::string groupID) {
         return SaveDataValue<std::optional<std::string>>(std::move(key), std::string(), std::move(groupID), Read,
                                                          Write, false);
+    }
+    void LoadStoredItems() {
+        const std::string text = _saveDataString._pValue().value_or("");
+        if (text.empty()) return;
+        const std::vector<std::string_view> pieces = SimpleDataSerializer::Split(text, _itemSeparator);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (pieces[i].empty()) continue;
+            ItemT item{};
+            const bool parsed = _tryParseItem && _tryParseItem(pieces[i], item);
+            if (!parsed) {
+                platform::Log::Error(std::string(LOG_TAG) + "LoadList: Failed to parse item " +
+                                     platform::text::ToString(static_cast<int>(i)) + ": " + std::string(pieces[i]));
+                item = ItemT{};
+            }
+            OnLoadItem(parsed, std::move(item));
+        }
     }
     static std::optional<std::string> Read(std::string_view key, std::optional<std::string> d, const Group& g) {
         return SaveDataFacade::GetString(key, std::move(d), g);

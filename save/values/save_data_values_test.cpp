@@ -63,10 +63,14 @@ TEST(SaveDataList, ReadsPiecesByPositionAndWritesOnlyOnceItHasRead) {
     LogCapture logs;
     world.Tick();  // the first open loads the store
     EXPECT_EQ(logs.Count("[SaveDataList] LoadList: Failed to parse item 2: b", LogType::Error), 1);
-    EXPECT_EQ(list.Items(), (std::vector<std::string>{"a", ""})) << "early items go; an unreadable one is the default";
+    EXPECT_EQ(list.Items(), (std::vector<std::string>{"a", "", "early"}))
+        << "early items follow the stored ones; an unreadable one is the default";
     list.Add("c");
     SaveDataFacade::Save();
-    EXPECT_EQ(platform::Prefs::GetString("L"), "a;;c;");
+    EXPECT_EQ(platform::Prefs::GetString("L"), "a;;early;c;");
+    SaveDataFacade::Load();
+    world.Tick();
+    EXPECT_EQ(list.Items(), (std::vector<std::string>{"a", "early", "c"})) << "a reload only refills";
 }
 
 TEST(SaveDataDictionary, LoadsSkipsUnreadableItemsAndKeepsTheLastOfARepeatedKey) {
