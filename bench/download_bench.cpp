@@ -10,7 +10,9 @@
 #include "online/downloads/download_request.h"
 #include "online/downloads/global_download_queue.h"
 #include "online/encryption/basic_encryption.h"
+#include "online/internet_time.h"
 #include "online/online_types.h"
+#include "platform/net/loopback_http_server.h"
 #include "platform/testing/world.h"
 
 namespace {
@@ -58,6 +60,51 @@ void BM_TwoHundredLocalDownloadsFourAtATime(benchmark::State& state) {
     state.counters["frames"] = frames;
 }
 BENCHMARK(BM_TwoHundredLocalDownloadsFourAtATime)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A 100 MB body from a loopback server, kept in the cache, and a time fetch from a server that
+// would send the same body: the longest frame is the network's share of a frame (goal: 2 ms).
+void BM_HundredMegabyteBodyAndTimeFetchPerFrame(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::size_t kBodyBytes = 100u << 20;
+    platform::testing::LoopbackHttpServer server;
+    const std::string body(kBodyBytes, 'b');
+    server.Route("/big", platform::testing::LoopbackHttpServer::Reply(
+                             "HTTP/1.1 200 OK", {{"Date", "Mon, 06 Jan 2025 12:00:05 GMT"}}, body));
+    double longestFrameMs = 0.0;
+    double frames = 0.0;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        platform::testing::World world;
+        RegisterOnlineTypes();
+        InternetTime::SetTimeServer(server.Url("/big"));
+        auto request = std::make_shared<DownloadRequest_RemoteWCaching>();
+        request->requestUrl(server.Url("/big"));
+        bool ended = false;
+        request->onSuccessCallBack.Add([&](DownloadRequest&) { ended = true; });
+        request->onFailCallback.Add([&](DownloadRequest&) {
+            ended = true;
+            state.SkipWithError("the download failed");
+        });
+        request->download();
+        InternetTime::_pEnsureInstance();  // fetches at once
+        int frameCount = 0;
+        const auto start = Clock::now();
+        while ((!ended || !InternetTime::_pHasInternetTime()) && frameCount < 1000000) {
+            const auto frameStart = Clock::now();
+            world.Tick();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+            longestFrameMs = std::max(longestFrameMs, ms);
+            ++frameCount;
+        }
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        frames = frameCount;
+        if (!InternetTime::_pHasInternetTime()) state.SkipWithError("no server time");
+    }
+    state.counters["longest_frame_ms"] = longestFrameMs;
+    state.counters["frames"] = frames;
+    state.counters["MB_per_s"] = seconds > 0.0 ? 100.0 / seconds : 0.0;
+}
+BENCHMARK(BM_HundredMegabyteBodyAndTimeFetchPerFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_EncryptImmediateFastOneKilobyte(benchmark::State& state) {
     platform::testing::World world;

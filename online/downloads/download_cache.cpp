@@ -1,8 +1,12 @@
 // The cache side of DownloadRequest: the body and header files a remote download leaves behind,
 // reading a copy's header file back, and the freshness that decides whether a copy is taken.
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include "platform/data/json_reader.h"
 #include "platform/data/json_writer.h"
 #include "platform/net/web_request.h"
+#include "platform/text/ascii.h"
 #include "platform/text/number_parse.h"
 
 namespace VexloEngine {
@@ -68,17 +73,33 @@ void DownloadRequest::processResponseHeaders(const platform::WebRequest& request
     for (const auto& [name, value] : request.ResponseHeaders()) _responseHeaders.emplace(name, value);
 }
 
-bool DownloadRequest::writeCacheFile(const std::string& path, std::string_view bytes, const std::string& what) {
+// The files of one answer, written on a thread of their own.
+struct DownloadRequest::CacheWrite {
+    std::string folder;
+    std::optional<std::pair<std::string, std::string>> headerFile;  // path and text
+    std::optional<std::string> bodyPath;
+    std::shared_ptr<const std::vector<std::uint8_t>> body;
+    std::string bodyWhat;
+    // Set before done: log lines for the main thread, and whether everything was written.
+    std::vector<std::string> errors;
+    std::vector<std::string> notes;
+    bool written = false;
+    std::atomic<bool> done{false};
+};
+
+namespace {
+
+// One write at a time, so that the header file and the body of one answer are never mixed with
+// those of another answer to the same URL. Never destroyed: a write may outlast the statics.
+std::mutex& CacheWriteLock() {
+    static std::mutex* lock = new std::mutex;
+    return *lock;
+}
+
+// Written beside the copy and renamed over it, so a reader never sees half a file.
+bool WriteCacheFile(const std::string& path, std::string_view bytes, const std::string& what,
+                    std::vector<std::string>& errors) {
     std::error_code error;
-    if (!std::filesystem::is_directory(_dataPath, error)) {
-        Log("Directory [" + _dataPath + "] did not exist, attempting to Create.");
-        std::filesystem::create_directories(_dataPath, error);
-        if (error) {
-            platform::Log::Error("Failed to Create directory, EXEPTION: " + error.message());
-            return false;
-        }
-    }
-    // Written beside the copy and renamed over it, so a reader never sees half a file.
     const std::string temporary = path + ".part";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -86,7 +107,7 @@ bool DownloadRequest::writeCacheFile(const std::string& path, std::string_view b
         out.close();
         if (!out) {
             std::filesystem::remove(temporary, error);
-            platform::Log::Error(what + "Error [could not write " + temporary + "]");
+            errors.push_back(what + "Error [could not write " + temporary + "]");
             return false;
         }
     }
@@ -94,22 +115,59 @@ bool DownloadRequest::writeCacheFile(const std::string& path, std::string_view b
     if (error) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        platform::Log::Error(what + "Error [" + error.message() + "]");
+        errors.push_back(what + "Error [" + error.message() + "]");
         return false;
     }
     return true;
 }
 
-bool DownloadRequest::cacheDownload(const std::vector<std::uint8_t>& bytes) {
-    if (!doCacheDownload || _downloadLocation != DownloadLocation::REMOTE) return true;
-    Log("Download complete. Writing download to file [" + localFilePath + "]");
-    return writeCacheFile(localFilePath,
-                          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                          "Failed to write download [" + requestName + "] to file! ");
+}  // namespace
+
+void DownloadRequest::runCacheWrite(CacheWrite& work) {
+    {
+        std::lock_guard hold(CacheWriteLock());
+        std::error_code error;
+        bool ok = true;
+        if (!std::filesystem::is_directory(work.folder, error)) {
+            work.notes.push_back("Directory [" + work.folder + "] did not exist, attempting to Create.");
+            std::filesystem::create_directories(work.folder, error);
+            if (error) {
+                work.errors.push_back("Failed to Create directory, EXEPTION: " + error.message());
+                ok = false;
+            }
+        }
+        // The header file first: a body is never left beside the headers of another answer.
+        if (ok && work.headerFile)
+            ok = WriteCacheFile(work.headerFile->first, work.headerFile->second, "Failed to write header info to file! ",
+                                work.errors);
+        if (ok && work.bodyPath)
+            ok = WriteCacheFile(
+                *work.bodyPath,
+                std::string_view(reinterpret_cast<const char*>(work.body->data()), work.body->size()), work.bodyWhat,
+                work.errors);
+        work.written = ok;
+        work.body.reset();
+    }
+    work.done.store(true, std::memory_order_release);
 }
 
-bool DownloadRequest::cacheHeaderInfo() {
-    if (!doCacheHeaderInfo || _downloadLocation != DownloadLocation::REMOTE) return true;
+namespace {
+
+// Whether the Cache-Control value forbids keeping the answer.
+bool IsNoStore(std::string_view directives) {
+    for (std::size_t start = 0; start <= directives.size();) {
+        const std::size_t end = std::min(directives.find(',', start), directives.size());
+        if (platform::text::EqualsIgnoreCase(platform::text::TrimAsciiWhitespace(directives.substr(start, end - start)),
+                                             "no-store"))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string DownloadRequest::headerInfoText() const {
     // Only what freshness needs is kept: no cookies or other headers on disk.
     std::string text = "{";
     bool first = true;
@@ -121,14 +179,55 @@ bool DownloadRequest::cacheHeaderInfo() {
         text += std::string(NEW_LINE) + TAB + JsonString(header->first) + ':' + JsonString(header->second);
     }
     text += std::string(NEW_LINE) + "}";
-    Log("Header info save location [" + _persistantHeaderInfoFilePath + "]");
-    return writeCacheFile(_persistantHeaderInfoFilePath, text, "Failed to write header info to file! ");
+    return text;
+}
+
+bool DownloadRequest::startCacheWrite() {
+    if (const auto cacheControl = _responseHeaders.find(std::string(CACHE_CONTROL_KEY));
+        cacheControl != _responseHeaders.end() && IsNoStore(cacheControl->second)) {
+        Log("The answer may not be stored; nothing is written");
+        return false;
+    }
+    if (!doCacheDownload && !doCacheHeaderInfo) return false;
+    auto work = std::make_shared<CacheWrite>();
+    work->folder = _dataPath;
+    if (doCacheHeaderInfo) {
+        Log("Header info save location [" + _persistantHeaderInfoFilePath + "]");
+        work->headerFile.emplace(_persistantHeaderInfoFilePath, headerInfoText());
+    }
+    if (doCacheDownload) {
+        Log("Download complete. Writing download to file [" + localFilePath + "]");
+        work->bodyPath = localFilePath;
+        work->body = _engineWebRequest->SharedDownloadedBytes();
+        work->bodyWhat = "Failed to write download [" + requestName + "] to file! ";
+    }
+    _cacheWrite = work;
+    try {
+        std::thread([work] { runCacheWrite(*work); }).detach();
+    } catch (const std::system_error&) {
+        runCacheWrite(*work);  // no thread to be had: write here rather than fail
+    }
+    return true;
+}
+
+void DownloadRequest::updateCacheWrite() {
+    if (!_cacheWrite->done.load(std::memory_order_acquire)) return;
+    const std::shared_ptr<CacheWrite> work = std::move(_cacheWrite);
+    for (const std::string& note : work->notes) Log(note);
+    for (const std::string& error : work->errors) platform::Log::Error(error);
+    if (work->written) {
+        finishAccept();
+        return;
+    }
+    _hasEncounteredFatalError = true;
+    _currentStatus = DownloadStatus::ERROR;
+    fail();
 }
 
 void DownloadRequest::fetchLocalHeaderInfo() {
     _hasCheckedForLocalHeaderInfo = true;
-    _lastBytes = 0;
-    _timeoutTimer = 0.0f;
+    _windowStart = -1.0;
+    _hasStalled = false;
     ensureUpdateObject();
     const std::string url = _downloadLocation == DownloadLocation::LOCAL_STREAMING
                                 ? "jar:" + FileHelper::AddLocalFileUrlScheme(_streamingHeaderInfoFilePath)
@@ -147,7 +246,7 @@ void DownloadRequest::updateLocalHeaderDownload_EngineWebRequest() {
         return;
     }
     if (!request.IsDone()) {
-        if (updateTimeout(progressMark(request))) {
+        if (updateTimeout(request)) {
             Log("local header file download failed. Timed out.");
             localHeaderInfoDownloadFail();
         }

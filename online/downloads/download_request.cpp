@@ -196,8 +196,8 @@ void DownloadRequest::startLocalDownload() {
     abandonTransfers();
     _currentStatus = DownloadStatus::DOWNLOADING;
     _hasBeenDownloaded = false;
-    _lastBytes = 0;
-    _timeoutTimer = 0.0f;
+    _windowStart = -1.0;
+    _hasStalled = false;
     const bool persistent = hasLocalFile();
     // Each copy is judged on its own header file.
     _hasCheckedForLocalHeaderInfo = false;
@@ -213,8 +213,8 @@ void DownloadRequest::startLocalDownload() {
 
 void DownloadRequest::startRemoteDownload() {
     abandonTransfers();
-    _lastBytes = 0;
-    _timeoutTimer = 0.0f;
+    _windowStart = -1.0;
+    _hasStalled = false;
     _currentStatus = DownloadStatus::DOWNLOADING;
     _hasBeenDownloaded = false;
     _downloadLocation = DownloadLocation::REMOTE;
@@ -294,32 +294,38 @@ void DownloadRequest::Update() {
             platform::ToString(_downloadLibraryUsed) + "]. Current status [" + platform::ToString(_currentStatus) +
             "]");
     if (_downloadLibrary == EDownloadLibrary::ENGINE_WEBREQUEST) updateLocalHeaderDownload_EngineWebRequest();
+    if (_cacheWrite) {
+        updateCacheWrite();
+        return;
+    }
     // A received payload waits for its judgement (the header file), not for its transfer.
     if (_currentStatus != DownloadStatus::DOWNLOADING || _hasBeenDownloaded) return;
     if (_downloadLibraryUsed == EDownloadLibrary::ENGINE_WEBREQUEST) UpdateEngineWebRequestDownload();
     _pOnUpdateDownload.Raise();
 }
 
-std::int64_t DownloadRequest::progressMark(const platform::WebRequest& request) const {
-    // Without a known length the progress reads 0 until the end; the byte count still moves.
-    if (request.ExpectedByteCount() == 0) return static_cast<std::int64_t>(request.DownloadedByteCount());
-    return static_cast<std::int64_t>(std::floor(static_cast<double>(request.DownloadProgress()) * 100000.0));
-}
-
-bool DownloadRequest::updateTimeout(std::int64_t mark) {
-    if (mark == _lastBytes)
-        _timeoutTimer += platform::Time::UnscaledDeltaTime();
-    else
-        _timeoutTimer = 0.0f;
-    _lastBytes = mark;
-    if (doVerboseDebug) {
-        if (mark == _lastBytes && _timeoutTimer > 0.0f)
-            Log("Updating timeout [" + NumberText(std::floor(_timeoutTimer * 10.0f) / 10.0) + "/" +
-                NumberText(_requestTimeout) + "]");
-        else
-            Log("Updating progress [" + NumberText(static_cast<double>(mark) / 1000.0) + "%]");
+bool DownloadRequest::updateTimeout(const platform::WebRequest& request) {
+    // On the wall clock: simulated play runs its frames far faster than any network answers.
+    const double now = platform::Time::MonotonicWallSeconds();
+    const std::uint64_t bytes = request.DownloadedByteCount();
+    if (_windowStart < 0.0) {
+        _windowStart = now;
+        _windowBytes = bytes;
     }
-    return _requestTimeout >= 0.0f && _timeoutTimer > _requestTimeout;
+    const double elapsed = now - _windowStart;
+    if (doVerboseDebug)
+        Log("Updating timeout [" + NumberText(std::floor(elapsed * 10.0) / 10.0) + "/" + NumberText(_requestTimeout) +
+            "], [" + NumberText(static_cast<double>(bytes)) + "] bytes");
+    if (_requestTimeout < 0.0f || elapsed <= _requestTimeout) return false;
+    // A server that drips is as stuck as one that sends nothing.
+    const std::uint64_t received = bytes >= _windowBytes ? bytes - _windowBytes : 0;
+    if (static_cast<double>(received) < LEAST_BYTES_PER_SECOND * elapsed) {
+        _hasStalled = true;
+        return true;
+    }
+    _windowStart = now;
+    _windowBytes = bytes;
+    return false;
 }
 
 void DownloadRequest::UpdateEngineWebRequestDownload() {
@@ -330,18 +336,16 @@ void DownloadRequest::UpdateEngineWebRequestDownload() {
         return;
     }
     const platform::WebRequest& request = *_engineWebRequest;
-    const bool timedOut = updateTimeout(progressMark(request));
-    if (!timedOut && !request.IsDone()) return;
-    if (!timedOut && request.Error().empty()) {
+    if (!request.IsDone()) {
+        if (updateTimeout(request)) retryOrFail("Timed out after [" + NumberText(_requestTimeout) + "] seconds.", false);
+        return;
+    }
+    if (request.Error().empty()) {
         onResponseComplete();
         return;
     }
-    if (timedOut) {
-        retryOrFail("Timed out after [" + NumberText(_requestTimeout) + "] seconds.", false);
-        return;
-    }
     // A post goes out again only when it never reached the server.
-    retryOrFail("Error [" + request.Error() + "]", request.IsConnectFailure());
+    retryOrFail("Error [" + request.Error() + "]", request.IsConnectFailure(), request.IsPermanentFailure());
 }
 
 void DownloadRequest::onResponseComplete() {
@@ -363,12 +367,13 @@ void DownloadRequest::onResponseComplete() {
     postProcessResponse();
 }
 
-void DownloadRequest::retryOrFail(const std::string& message, bool mayResend) {
+void DownloadRequest::retryOrFail(const std::string& message, bool mayResend, bool permanent) {
     Log(message);
     abandonTransfers();
     if (_downloadLocation == DownloadLocation::REMOTE && !mayResend) _mayHaveReachedServer = true;
-    // Local reads and GETs are safe to repeat; a post that reached the server is not.
-    const bool repeatable = _downloadLocation != DownloadLocation::REMOTE || !isPost() || mayResend;
+    // Local reads and GETs are safe to repeat; a post that reached the server is not, and a
+    // failure that would only repeat is not tried again.
+    const bool repeatable = !permanent && (_downloadLocation != DownloadLocation::REMOTE || !isPost() || mayResend);
     if (repeatable && numAttempts < maxAttempts) {
         retry();
         return;
@@ -398,6 +403,7 @@ void DownloadRequest::FailedExternalVarification() {
 
 void DownloadRequest::abandonTransfers() {
     if (_engineWebRequest) _engineWebRequest->Abort();
+    _cacheWrite.reset();  // a write under way finishes on its own
     if (_localHeaderInfoDownload_EngineWebRequest) {
         _localHeaderInfoDownload_EngineWebRequest->Dispose();
         _localHeaderInfoDownload_EngineWebRequest.reset();
@@ -452,7 +458,7 @@ std::shared_ptr<platform::SceneBundle> DownloadRequest::_pAssetBundle() const {
 }
 
 std::optional<std::string> DownloadRequest::_pErrorString() const {
-    if (_requestTimeout >= 0.0f && _timeoutTimer > _requestTimeout) return std::string("Download request timed out");
+    if (_hasStalled) return std::string("Download request timed out");
     if (!_engineWebRequest) return std::nullopt;
     return _engineWebRequest->Error();
 }
@@ -536,16 +542,12 @@ void DownloadRequest::success() {
 }
 
 void DownloadRequest::accept() {
-    if (_downloadLocation == DownloadLocation::REMOTE) {
-        // The header file first: a body is never left beside the headers of another answer.
-        const bool cached = cacheHeaderInfo() && cacheDownload(_engineWebRequest->DownloadedBytes());
-        if (!cached) {
-            _hasEncounteredFatalError = true;
-            _currentStatus = DownloadStatus::ERROR;
-            fail();
-            return;
-        }
-    }
+    // A copy to keep ends the request once it is written.
+    if (_downloadLocation == DownloadLocation::REMOTE && startCacheWrite()) return;
+    finishAccept();
+}
+
+void DownloadRequest::finishAccept() {
     if (_assetTypeExpected == EDownloadAssetType::ASSET_BUNDLE)
         _assetBundleFromEngineWebRequest =
             platform::SceneBundle::LoadFromMemory(_engineWebRequest->DownloadedBytes(), _requestURL);

@@ -33,8 +33,10 @@ PLATFORM_ENUM(EDownloadLibrary, ENGINE_LEGACY = 0, PLUGIN_HTTP = 1, ENGINE_WEBRE
 // One download: a URL, what to send with it, the payload type expected, and a success and a fail
 // callback (exactly one of them is raised per send). Before the network it looks for a copy in
 // the persistent data folder, then one packaged in the streaming assets; a remote download is
-// watched for stalls, retried, and (when asked) kept with its Date and Cache-Control headers so
-// that later requests can take the copy while it is fresh. A local file URL reads that file.
+// watched for stalls on the wall clock, retried unless its failure would only repeat, and (when
+// asked, and unless the answer says "no-store") kept with its Date and Cache-Control headers so
+// that later requests can take the copy while it is fresh. Copies are written off the main
+// thread. A local file URL reads that file.
 //
 // Made with std::make_shared: a running request keeps itself alive through its tick object.
 class DownloadRequest : public IWebRequest, public std::enable_shared_from_this<DownloadRequest> {
@@ -84,8 +86,10 @@ public:
     bool doFail8x8Textures = false;
     bool doDebug = false;
     bool doVerboseDebug = false;
-    // Seconds without progress before a try counts as stalled; negative never.
+    // The stall window in wall-clock seconds: a try that gets less than LEAST_BYTES_PER_SECOND
+    // over a whole window counts as stalled; negative never.
     float _requestTimeout = DEFAULT_TIMEOUT;
+    static constexpr double LEAST_BYTES_PER_SECOND = 512.0;
     int maxAttempts = MAX_RETRYS;
     EDownloadLibrary _downloadLibrary = EDownloadLibrary::ENGINE_WEBREQUEST;
 
@@ -178,20 +182,23 @@ private:
     void Update();
     void UpdateEngineWebRequestDownload();
     void onResponseComplete();
-    void retryOrFail(const std::string& message, bool mayResend);
-    bool updateTimeout(std::int64_t mark);
-    std::int64_t progressMark(const platform::WebRequest& request) const;
+    void retryOrFail(const std::string& message, bool mayResend, bool permanent = false);
+    bool updateTimeout(const platform::WebRequest& request);
     bool isPost() const { return !formData.empty() || !_postData.empty(); }
     void abandonTransfers();
     void fail();
     void success();
     void accept();
+    void finishAccept();
 
     // The cache (download_cache.cpp).
     void processResponseHeaders(const platform::WebRequest& request);
-    bool cacheDownload(const std::vector<std::uint8_t>& bytes);
-    bool cacheHeaderInfo();
-    bool writeCacheFile(const std::string& path, std::string_view bytes, const std::string& what);
+    // Starts writing the copy and its header file; false when nothing is to be kept.
+    bool startCacheWrite();
+    void updateCacheWrite();
+    std::string headerInfoText() const;
+    struct CacheWrite;
+    static void runCacheWrite(CacheWrite& work);
     void fetchLocalHeaderInfo();
     void updateLocalHeaderDownload_EngineWebRequest();
     void localHeaderInfoDownloadSuccess();
@@ -232,8 +239,13 @@ private:
     platform::text::TimeSpan _cacheTimeout;
     bool _hasCacheTimeoutBeenSet = false;
 
-    std::int64_t _lastBytes = 0;
-    float _timeoutTimer = 0.0f;
+    std::shared_ptr<CacheWrite> _cacheWrite;
+
+    // The current stall window: where it began on the wall clock (negative: not yet) and the
+    // bytes received by then.
+    double _windowStart = -1.0;
+    std::uint64_t _windowBytes = 0;
+    bool _hasStalled = false;
     platform::Ref<platform::SceneObject> _updateObject;
     // Held while the tick object exists; the tick object only refers back weakly.
     std::shared_ptr<DownloadRequest> _selfWhileRunning;

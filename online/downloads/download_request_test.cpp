@@ -50,16 +50,15 @@ protected:
     bool Ended() const { return successes + failures > 0; }
     std::size_t ServerCount() const { return server.Requests().size(); }
 
-    // Runs a request whose tries stall: each try, once the server has it, sees three seconds
-    // without progress.
+    // Runs a request whose tries stall, in frames of a simulated second: the stall window is
+    // wall-clock time.
     void RunStalling(DownloadRequest& request) {
+        request._requestTimeout = 0.2f;
         request.download();
-        for (std::size_t tries = 1; tries <= 6 && !Ended(); ++tries) {
-            ASSERT_TRUE(TickUntil([&] { return ServerCount() >= tries; }));
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            // Frame times are capped, so the stall limit takes more than three frames of a second.
-            const int attempts = request._pNumAttempts();
-            for (int i = 0; i < 20 && !Ended() && request._pNumAttempts() == attempts; ++i) world.Tick(1.0);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!Ended() && std::chrono::steady_clock::now() < limit) {
+            world.Tick(1.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 
@@ -70,21 +69,50 @@ protected:
     std::vector<DownloadStatus> seen;
 };
 
-TEST_F(DownloadRequestTest, AGetIsTriedFourTimesAndAnAnsweredPostOnce) {
+// How the request meets servers that misbehave: how often it goes out, how it ends, and whether
+// anything is left on disk. Frames are a simulated second each, far faster than the network.
+TEST_F(DownloadRequestTest, ServerBehaviours) {
+    using namespace std::chrono_literals;
     const std::string head = LoopbackHttpServer::Head("HTTP/1.1 200 OK", {}, 100);
+    const std::string body(100, 'b');
     struct Case {
         const char* name;
         LoopbackHttpServer::Response response;
         bool post;
         std::size_t tries;
+        bool succeeds;
+        bool cached;
+        float stallWindow = DownloadRequest::DEFAULT_TIMEOUT;
     };
     const std::vector<Case> cases = {
-        {"partial content", LoopbackHttpServer::Reply("HTTP/1.1 206 Partial Content", {}, "part"), false, 4},
-        {"body cut short", {{{head + "half", {}}}, true}, false, 4},
-        {"server error", LoopbackHttpServer::Reply("HTTP/1.1 500 Internal Server Error", {}, ""), false, 4},
-        {"server error to a post", LoopbackHttpServer::Reply("HTTP/1.1 500 Internal Server Error", {}, ""), true, 1},
-        {"cut short to a post", {{{head + "half", {}}}, true}, true, 1},
+        {"an answer", LoopbackHttpServer::Reply("HTTP/1.1 200 OK", {}, body), false, 1, true, true},
+        {"an answer after a while", {{{head + body, {}, 300ms}}}, false, 1, true, true},
+        {"no-store", LoopbackHttpServer::Reply("HTTP/1.1 200 OK", {{"Cache-Control", "private, No-Store"}}, body), false,
+         1, true, false},
+        {"a 3xx not followed", LoopbackHttpServer::Reply("HTTP/1.1 302 Found", {}, "a redirect page"), false, 1, false,
+         false},
+        {"a redirect to plain http",
+         LoopbackHttpServer::Reply("HTTP/1.1 301 Moved Permanently", {{"Location", server.Url("/elsewhere")}}, ""), false,
+         1, false, false},
+        {"not found", LoopbackHttpServer::Reply("HTTP/1.1 404 Not Found", {}, ""), false, 1, false, false},
+        {"over the size limit", LoopbackHttpServer::Reply("HTTP/1.1 200 OK", {}, std::string(4096, 'x')), false, 1,
+         false, false},
+        {"lengths that disagree",
+         {{{"HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 100\r\n\r\n" + body, {}}}, true}, false, 4,
+         false, false},
+        {"too many requests", LoopbackHttpServer::Reply("HTTP/1.1 429 Too Many Requests", {}, ""), false, 4, false,
+         false},
+        {"partial content", LoopbackHttpServer::Reply("HTTP/1.1 206 Partial Content", {}, "part"), false, 4, false,
+         false},
+        {"body cut short", {{{head + "half", {}}}, true}, false, 4, false, false},
+        {"server error", LoopbackHttpServer::Reply("HTTP/1.1 500 Internal Server Error", {}, ""), false, 4, false,
+         false},
+        {"a drip", LoopbackHttpServer::Drip("HTTP/1.1 200 OK", body, 40ms), false, 4, false, false, 0.3f},
+        {"server error to a post", LoopbackHttpServer::Reply("HTTP/1.1 500 Internal Server Error", {}, ""), true, 1,
+         false, false},
+        {"cut short to a post", {{{head + "half", {}}}, true}, true, 1, false, false},
     };
+    platform::WebRequest::SetMaxResponseBytes(1024);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
@@ -94,17 +122,22 @@ TEST_F(DownloadRequestTest, AGetIsTriedFourTimesAndAnAnsweredPostOnce) {
         successes = failures = 0;
         seen.clear();
         auto request = Make<DownloadRequest_RemoteWCaching>(path);
+        request->_requestTimeout = c.stallWindow;
         if (c.post) request->formData.emplace_back("k", "v", false);
         request->download();
-        ASSERT_TRUE(TickUntil([&] { return Ended(); }));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto limit = std::chrono::steady_clock::now() + 10s;
+        while (!Ended() && std::chrono::steady_clock::now() < limit) {
+            world.Tick(1.0);
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_TRUE(Ended());
+        std::this_thread::sleep_for(50ms);
         world.Tick(0.0);
         EXPECT_EQ(ServerCount() - before, c.tries);
-        EXPECT_EQ(failures, 1);
-        EXPECT_EQ(seen, (std::vector<DownloadStatus>{DownloadStatus::FAILED}));
-        // Nothing rejected is kept as a copy.
-        EXPECT_FALSE(request->hasLocalFile());
-        EXPECT_FALSE(request->hasLocalHeaderFile());
+        EXPECT_EQ(seen, (std::vector<DownloadStatus>{c.succeeds ? DownloadStatus::SUCCEEDED : DownloadStatus::FAILED}));
+        EXPECT_EQ(request->hasLocalFile(), c.cached);
+        EXPECT_EQ(request->hasLocalHeaderFile(), c.cached);
+        if (c.cached) EXPECT_EQ(ReadFile(request->_pLocalFilePath()), body);
     }
 }
 

@@ -31,6 +31,10 @@ double Time::GameTimeAsDouble() {
 }
 
 double Time::RealtimeSinceStartupAsDouble() { return State().clock->Seconds(); }
+
+double Time::MonotonicWallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 float Time::TimeSinceLevelLoad() { return static_cast<float>(State().gameTime - State().levelLoadTime); }
 
 void Time::SetClock(std::shared_ptr<Clock> clock) {

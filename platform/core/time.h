@@ -81,6 +81,9 @@ public:
     static float FixedTime() { return static_cast<float>(State().fixedTime); }
     static float RealtimeSinceStartup() { return static_cast<float>(RealtimeSinceStartupAsDouble()); }
     static double RealtimeSinceStartupAsDouble();
+    // The machine's monotonic clock in seconds, whichever clock drives the frames: network
+    // timeouts run on it, so simulated play never hurries them.
+    static double MonotonicWallSeconds();
     static int FrameCount() { return State().frameCount; }
     static float TimeSinceLevelLoad();
     static bool InFixedTimeStep() { return State().inFixedStep; }

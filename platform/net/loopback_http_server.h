@@ -46,10 +46,11 @@ public:
     };
 
     // One piece of an answer: when gate is set, the server waits until the test opens it (or
-    // the gate wait limit passes), then sends the bytes.
+    // the gate wait limit passes), then waits the delay, then sends the bytes.
     struct Step {
         std::string bytes;
         std::string gate;
+        std::chrono::milliseconds delay{0};
     };
 
     struct Response {
@@ -74,6 +75,13 @@ public:
 
     static Response Reply(std::string_view statusLine, const NameValueList& headers, std::string_view body) {
         return Response{{Step{Head(statusLine, headers, body.size()) + std::string(body), {}}}, false};
+    }
+
+    // The status line and headers, then the body one byte at a time, each after the delay.
+    static Response Drip(std::string_view statusLine, std::string_view body, std::chrono::milliseconds delay) {
+        Response response{{Step{Head(statusLine, {}, body.size()), {}}}, false};
+        for (char c : body) response.steps.push_back(Step{std::string(1, c), {}, delay});
+        return response;
     }
 
     LoopbackHttpServer() {
@@ -228,6 +236,13 @@ private:
         return true;
     }
 
+    // False once the server stops.
+    bool Sleep(std::chrono::milliseconds delay) {
+        std::unique_lock lock(mutex_);
+        gateChanged_.wait_for(lock, delay, [&] { return stopping_; });
+        return !stopping_;
+    }
+
     bool WaitGate(const std::string& gate) {
         std::unique_lock lock(mutex_);
         gateChanged_.wait_for(lock, kGateLimit, [&] { return stopping_ || openGates_.count(gate) > 0; });
@@ -248,7 +263,7 @@ private:
                 response = route != routes_.end() ? route->second : Reply("HTTP/1.1 404 Not Found", {}, "");
             }
             for (const Step& step : response.steps) {
-                open = (step.gate.empty() || WaitGate(step.gate)) && SendAll(fd, step.bytes);
+                open = (step.gate.empty() || WaitGate(step.gate)) && Sleep(step.delay) && SendAll(fd, step.bytes);
                 if (!open) break;
             }
             open = open && !response.close;

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 
 #include "platform/core/application.h"
 #include "platform/core/log.h"
+#include "platform/net/url_host.h"
 #include "platform/text/number_format.h"
 #include "platform/text/url.h"
 #include "platform/text/ascii.h"
@@ -34,6 +36,10 @@ constexpr std::size_t kLocalChunkBytes = 1u << 20;
 constexpr long kMaxRedirects = 10;
 // Headers of one response; libcurl bounds a single line but not their number.
 constexpr std::size_t kMaxHeaderBytes = 1u << 20;
+// Time one poll gives the transfers' bodies, shared among the transfers in flight.
+constexpr std::chrono::microseconds kPollBudget{1000};
+// Below this share a transfer could never move.
+constexpr std::chrono::microseconds kLeastPollShare{100};
 
 bool LoopbackOnlyByDefault() {
     const char* setting = std::getenv("STATION_LOOPBACK_ONLY");
@@ -52,20 +58,10 @@ bool IsLoopbackAddress(const sockaddr* address) {
     return false;
 }
 
-// Whether the URL's host is written as a loopback address; names are never looked up.
-bool HasLoopbackHost(const std::string& url) {
-    CURLU* parts = curl_url();
-    char* host = nullptr;
-    const bool parsed = parts && curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-                        curl_url_get(parts, CURLUPART_HOST, &host, 0) == CURLUE_OK;
-    std::string name = parsed ? host : "";
-    curl_free(host);
-    curl_url_cleanup(parts);
-    if (name.size() > 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
-    in_addr v4{};
-    in6_addr v6{};
-    if (inet_pton(AF_INET, name.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
-    return inet_pton(AF_INET6, name.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+// Whether the URL's host is this machine; names other than "localhost" are never looked up.
+bool HasLoopbackHost(std::string_view url) {
+    const std::optional<UrlHost> parts = ParseUrlHost(url);
+    return parts && IsLoopbackHost(parts->host);
 }
 
 struct Registry {
@@ -75,6 +71,9 @@ struct Registry {
     double connectTimeout = kDefaultConnectTimeout;
     std::uint64_t maxResponseBytes = kDefaultMaxResponseBytes;
     bool loopbackOnly = LoopbackOnlyByDefault();
+    // The current poll and each transfer's share of its time.
+    std::uint64_t poll = 0;
+    std::chrono::steady_clock::duration pollShare = kPollBudget;
 };
 
 // Never destroyed: requests held in statics may outlive any registry destructor.
@@ -251,6 +250,9 @@ struct WebRequest::Transfer {
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
+    // When this transfer's body first moved in the current poll.
+    std::uint64_t poll = 0;
+    std::chrono::steady_clock::time_point pollStart;
 
     Transfer() = default;
     Transfer(const Transfer&) = delete;
@@ -275,7 +277,7 @@ struct WebRequest::LocalFile {
 
 // Owned jointly by the request and its decoding thread, so either may go first.
 struct WebRequest::DecodeJob {
-    std::vector<std::uint8_t> input;
+    std::shared_ptr<const std::vector<std::uint8_t>> input;
     std::optional<DecodedImage> image;
     std::atomic<bool> done{false};
 };
@@ -284,12 +286,30 @@ struct WebRequest::DecodeJob {
 struct WebRequestCallbacks {
     static size_t Write(char* data, size_t size, size_t count, void* user) {
         auto* request = static_cast<WebRequest*>(user);
+        if (request->headersOnly_) {
+            request->headersDone_ = true;
+            return 0;  // ends the transfer: the body is not wanted
+        }
+        const Registry& state = State();
+        WebRequest::Transfer& transfer = *request->transfer_;
+        const auto now = std::chrono::steady_clock::now();
+        if (transfer.poll != state.poll) {
+            transfer.poll = state.poll;
+            transfer.pollStart = now;
+        } else if (now - transfer.pollStart > state.pollShare) {
+            request->paused_ = true;
+            return CURL_WRITEFUNC_PAUSE;  // libcurl keeps the bytes for the next poll
+        }
         const std::size_t length = size * count;
-        if (length > request->maxBytes_ - request->body_.size()) {
+        std::vector<std::uint8_t>& body = *request->body_;
+        if (length > request->maxBytes_ - body.size()) {
             request->tooLarge_ = true;
             return 0;  // fails the transfer
         }
-        request->body_.insert(request->body_.end(), data, data + length);
+        // Room for an announced length at once, so a large body is never copied as it grows.
+        if (body.empty() && request->expectedBytes_ > length)
+            body.reserve(static_cast<std::size_t>(std::min(request->expectedBytes_, request->maxBytes_)));
+        body.insert(body.end(), data, data + length);
         return length;
     }
 
@@ -304,6 +324,8 @@ struct WebRequestCallbacks {
             request->statusLine_ = std::string(line);
             request->responseHeaders_.clear();
             request->headerBytes_ = 0;
+            request->contentLength_.reset();
+            request->expectedBytes_ = 0;
         }
         request->headerBytes_ += length;
         if (request->headerBytes_ > kMaxHeaderBytes) {
@@ -316,9 +338,14 @@ struct WebRequestCallbacks {
             const std::string_view value = text::TrimAsciiWhitespace(line.substr(colon + 1));
             // libcurl reads a length beyond its integers as no length, and then takes a body cut
             // short for a whole one.
-            if (text::EqualsIgnoreCase(name, "Content-Length") && !IsValidContentLength(value)) {
-                request->badLength_ = true;
-                return 0;  // fails the transfer
+            if (text::EqualsIgnoreCase(name, "Content-Length")) {
+                // Two lengths that disagree leave the body's end unknown.
+                if (!IsValidContentLength(value) || (request->contentLength_ && *request->contentLength_ != value)) {
+                    request->badLength_ = true;
+                    return 0;  // fails the transfer
+                }
+                request->contentLength_ = std::string(value);
+                std::from_chars(value.data(), value.data() + value.size(), request->expectedBytes_);
             }
             request->responseHeaders_.emplace_back(std::string(name), std::string(value));
         }
@@ -402,12 +429,18 @@ bool WebRequest::SetTimeout(double seconds) {
     return true;
 }
 
+bool WebRequest::SetHeadersOnly(bool headersOnly) {
+    if (!CheckConfigurable("SetHeadersOnly")) return false;
+    headersOnly_ = headersOnly;
+    return true;
+}
+
 bool WebRequest::SendWebRequest() {
     if (!CheckConfigurable("SendWebRequest")) return false;
     sent_ = true;
     maxBytes_ = State().maxResponseBytes;
     if (url_.find('\0') != std::string::npos) {
-        Fail(WebRequestResult::ConnectionError, "Malformed URL");
+        Fail(WebRequestResult::ConnectionError, "Malformed URL", true);
     } else if (std::optional<LocalTarget> local = ResolveLocal(url_)) {
         if (!local->error.empty())
             Fail(WebRequestResult::ConnectionError, std::move(local->error));
@@ -415,11 +448,11 @@ bool WebRequest::SendWebRequest() {
             StartLocal(local->path);
     } else if (text::StartsWithIgnoreCase(url_, "http://") || text::StartsWithIgnoreCase(url_, "https://")) {
         if (State().loopbackOnly && !HasLoopbackHost(url_))
-            Fail(WebRequestResult::ConnectionError, "Outside address refused");
+            Fail(WebRequestResult::ConnectionError, "Outside address refused", true);
         else
             StartRemote();
     } else {
-        Fail(WebRequestResult::ConnectionError, "Unsupported protocol");
+        Fail(WebRequestResult::ConnectionError, "Unsupported protocol", true);
     }
     return true;
 }
@@ -433,6 +466,8 @@ void WebRequest::StartLocal(const std::string& path) {
         return;
     }
     expectedBytes_ = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    // The reads below stop one byte past the size or the limit.
+    body_->reserve(static_cast<std::size_t>(std::min(expectedBytes_, maxBytes_)) + 1);
     file_ = std::move(file);
     State().active.push_back(this);
 }
@@ -499,22 +534,23 @@ void WebRequest::StartRemote() {
 void WebRequest::AdvanceLocal() {
     std::size_t budget = kLocalChunkBytes;
     while (budget > 0) {
-        const std::size_t old = body_.size();
+        std::vector<std::uint8_t>& body = *body_;
+        const std::size_t old = body.size();
         // Reads stop one byte past what is expected (the end of file shows as a read of 0) and
         // one byte past the limit (which tells a file over it from one exactly at it).
         const std::uint64_t expectedRest = expectedBytes_ > old ? expectedBytes_ - old : 0;
         const std::uint64_t room = maxBytes_ - old;
         const std::size_t want = static_cast<std::size_t>(
             std::min<std::uint64_t>({budget, expectedRest + 1, room < budget ? room + 1 : budget}));
-        body_.resize(old + want);
-        const ssize_t got = ::read(file_->fd, body_.data() + old, want);
-        body_.resize(old + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        body.resize(old + want);
+        const ssize_t got = ::read(file_->fd, body.data() + old, want);
+        body.resize(old + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
         if (got < 0) {
             if (errno == EINTR) continue;
             Fail(WebRequestResult::ConnectionError, "Cannot read local file");
             return;
         }
-        if (body_.size() > maxBytes_) {
+        if (body.size() > maxBytes_) {
             tooLarge_ = true;
             Fail(WebRequestResult::DataProcessingError, "Response exceeds the size limit");
             return;
@@ -533,21 +569,29 @@ void WebRequest::FinishRemote(int code) {
     curl_easy_getinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &status);
     responseCode_ = status;
     transfer_.reset();
-    const auto curlCode = static_cast<CURLcode>(code);
+    auto curlCode = static_cast<CURLcode>(code);
+    if (curlCode == CURLE_WRITE_ERROR && headersDone_) curlCode = CURLE_OK;  // ended at the body on purpose
     connectFailure_ = curlCode == CURLE_COULDNT_RESOLVE_HOST || curlCode == CURLE_COULDNT_RESOLVE_PROXY ||
                       curlCode == CURLE_COULDNT_CONNECT;
-    if (curlCode == CURLE_OK)
-        Complete();
-    else
+    if (curlCode != CURLE_OK) {
+        const bool permanent = tooLarge_ || curlCode == CURLE_TOO_MANY_REDIRECTS ||
+                               curlCode == CURLE_UNSUPPORTED_PROTOCOL || curlCode == CURLE_URL_MALFORMAT;
         Fail(tooLarge_ ? WebRequestResult::DataProcessingError : WebRequestResult::ConnectionError,
-             badLength_ ? "Invalid Content-Length" : TransferErrorText(curlCode, responseCode_, tooLarge_));
+             badLength_ ? "Invalid Content-Length" : TransferErrorText(curlCode, responseCode_, tooLarge_), permanent);
+    } else if (responseCode_ < 200 || responseCode_ > 299) {
+        // A 3xx left unfollowed or a 4xx answers the same way again; a timeout, a refusal for load
+        // and a server error may not.
+        complete_ = true;
+        const bool permanent = responseCode_ < 500 && responseCode_ != 408 && responseCode_ != 429;
+        Fail(WebRequestResult::ProtocolError, StatusText(responseCode_, statusLine_), permanent);
+    } else {
+        Complete();
+    }
 }
 
 void WebRequest::Complete() {
     complete_ = true;
-    if (responseCode_ >= 400) {
-        Fail(WebRequestResult::ProtocolError, StatusText(responseCode_, statusLine_));
-    } else if (handler_ == DownloadHandlerKind::Texture) {
+    if (handler_ == DownloadHandlerKind::Texture) {
         StartDecode();
     } else {
         result_ = WebRequestResult::Success;
@@ -557,10 +601,10 @@ void WebRequest::Complete() {
 
 void WebRequest::StartDecode() {
     auto job = std::make_shared<DecodeJob>();
-    job->input = body_;  // a copy: the bytes stay readable here, and Dispose may free them meanwhile
+    job->input = body_;  // shared: Dispose leaves these bytes to the job
     decode_ = job;
     const auto run = [](DecodeJob& work) {
-        work.image = DecodeImage(work.input);
+        work.image = DecodeImage(*work.input);
         work.input = {};
         work.done.store(true, std::memory_order_release);
     };
@@ -582,9 +626,10 @@ void WebRequest::AdvanceDecode() {
     Stop();
 }
 
-void WebRequest::Fail(WebRequestResult result, std::string error) {
+void WebRequest::Fail(WebRequestResult result, std::string error, bool permanent) {
     result_ = result;
     error_ = std::move(error);
+    permanentFailure_ = permanent;
     Stop();
 }
 
@@ -606,13 +651,13 @@ void WebRequest::Abort() {
 void WebRequest::Dispose() {
     Abort();
     disposed_ = true;
-    body_ = {};
+    body_ = std::make_shared<std::vector<std::uint8_t>>();
     texture_.reset();
 }
 
 float WebRequest::DownloadProgress() const {
     if (complete_) return 1;
-    return Fraction(body_.size(), expectedBytes_);
+    return Fraction(body_->size(), expectedBytes_);
 }
 
 float WebRequest::UploadProgress() const {
@@ -627,7 +672,7 @@ std::optional<std::string> WebRequest::GetResponseHeader(std::string_view name) 
 }
 
 std::string WebRequest::DownloadedText() const {
-    std::string_view text(reinterpret_cast<const char*>(body_.data()), body_.size());
+    std::string_view text(reinterpret_cast<const char*>(body_->data()), body_->size());
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     return std::string(text);
 }
@@ -636,6 +681,17 @@ void WebRequest::PollAll() {
     Registry& state = State();
     if (state.active.empty()) return;
     if (state.multi) {
+        ++state.poll;
+        const auto transfers = std::count_if(state.active.begin(), state.active.end(),
+                                             [](const WebRequest* request) { return request->transfer_ != nullptr; });
+        state.pollShare = std::max<std::chrono::steady_clock::duration>(kPollBudget / std::max<long>(transfers, 1),
+                                                                        kLeastPollShare);
+        // Paused transfers take the bytes libcurl kept for them first.
+        for (WebRequest* request : state.active) {
+            if (!request->paused_ || !request->transfer_) continue;
+            request->paused_ = false;
+            curl_easy_pause(request->transfer_->easy, CURLPAUSE_CONT);
+        }
         int running = 0;
         curl_multi_perform(state.multi, &running);
         int queued = 0;

@@ -94,7 +94,8 @@ TEST_F(WebRequestTest, ReportsStatusCodesAndKeepsTheBody) {
         {"HTTP/1.1 500 Internal Server Error", WebRequestResult::ProtocolError, 500,
          "HTTP/1.1 500 Internal Server Error"},
         {"HTTP/1.1 499 Client Went Away", WebRequestResult::ProtocolError, 499, "HTTP/1.1 499 Client Went Away"},
-        {"HTTP/1.1 302 Found", WebRequestResult::Success, 302, ""},  // no Location: nothing to follow
+        // Only a 2xx succeeds: a 3xx without a Location is not an answer to take.
+        {"HTTP/1.1 302 Found", WebRequestResult::ProtocolError, 302, "HTTP/1.1 302 Found"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statusLine);
@@ -319,7 +320,7 @@ TEST_F(WebRequestTest, RedirectToPlainHttpIsNotFollowed) {
 TEST_F(WebRequestTest, LoopbackOnlyRefusesEveryOtherHostBeforeAnyLookUp) {
     WebRequest::SetLoopbackOnly(true);
     for (const char* url : {"https://192.0.2.1/", "http://[2001:db8::1]:8080/", "https://example.invalid/",
-                            "http://localhost/", "http://127.0.0.1.example.invalid/"}) {
+                            "http://localhost./", "http://127.0.0.1.example.invalid/"}) {
         SCOPED_TRACE(url);
         auto request = WebRequest::Get(url);
         ASSERT_TRUE(request->SendWebRequest());
