@@ -11,6 +11,7 @@
 #include "platform/core/types.h"
 #include "platform/data/json_writer.h"
 #include "platform/device/system_info.h"
+#include "platform/net/url_host.h"
 #include "platform/text/url.h"
 
 namespace VexloEngine::Analytics {
@@ -27,10 +28,10 @@ bool ParsePost(std::string_view text, std::string& post) {
 }
 std::string PostText(const std::string& post) { return platform::text::EscapeFormText(post); }
 
-bool IsLoopbackHost(std::string_view url) {
-    for (const std::string_view prefix : {"http://127.", "http://localhost:", "http://localhost/", "http://[::1]"})
-        if (url.starts_with(prefix)) return true;
-    return false;
+// Posts carry the device and user ids: in clear text only to this machine.
+bool IsUsableEndpoint(std::string_view url) {
+    const std::optional<platform::UrlHost> parts = platform::ParseUrlHost(url);
+    return parts && (parts->scheme == "https" || (parts->scheme == "http" && platform::IsLoopbackHost(parts->host)));
 }
 
 }  // namespace
@@ -52,7 +53,7 @@ bool AnalyticsSystem_Internal::Initialise(std::optional<bool>, std::function<voi
 
 bool AnalyticsSystem_Internal::CanSend() {
     if (UserTrackingFacade::_pIsUserConsentDenied()) return false;
-    const bool usable = _endpoint.starts_with("https://") || IsLoopbackHost(_endpoint);
+    const bool usable = IsUsableEndpoint(_endpoint);
     if (!usable && !_hasLoggedEndpoint) {
         _hasLoggedEndpoint = true;
         platform::Log::Info(std::string(LOG_TAG) +
@@ -107,25 +108,27 @@ bool AnalyticsSystem_Internal::CustomEvent(const std::string& eventId, const Ana
 void AnalyticsSystem_Internal::SendNext() {
     if (_isPosting || _retryTimer > 0.0f || _waitingPosts.Count() == 0 || !CanSend()) return;
     auto request = std::make_shared<DownloadRequest_RemoteOnly>();
-    request->formData.emplace_back("x", _waitingPosts[0], false);
+    // The list may change while the post is out (a reload, the limit): the post itself leaves it.
+    const std::string post = _waitingPosts[0];
+    request->formData.emplace_back("x", post, false);
     request->requestUrl(_endpoint);
     request->doDebug = false;
     _isPosting = true;
     std::weak_ptr<bool> alive = _alive;
-    request->onSuccessCallBack.Add([this, alive](DownloadRequest&) {
+    request->onSuccessCallBack.Add([this, alive, post](DownloadRequest&) {
         if (alive.expired()) return;
         _isPosting = false;
         ++_postsSent;
-        if (_waitingPosts.Count() > 0) _waitingPosts.RemoveAt(0);
+        _waitingPosts.Remove(post);
         _retryDelay = 0.0f;
         SendNext();  // at once after a post got through
     });
-    request->onFailCallback.Add([this, alive](DownloadRequest& failed) {
+    request->onFailCallback.Add([this, alive, post](DownloadRequest& failed) {
         if (alive.expired()) return;
         _isPosting = false;
         if (failed._pMayHaveReachedServer()) {
             // The server may have it: never twice.
-            if (_waitingPosts.Count() > 0) _waitingPosts.RemoveAt(0);
+            _waitingPosts.Remove(post);
             _retryDelay = 0.0f;
             SendNext();
             return;
@@ -137,6 +140,11 @@ void AnalyticsSystem_Internal::SendNext() {
 }
 
 void AnalyticsSystem_Internal::Update() {
+    // Posts left from an earlier run go out once the store has loaded, without a new event.
+    if (!_hasStarted && SaveDataFacade::_pHasLoaded()) {
+        _hasStarted = true;
+        SendNext();
+    }
     if (_retryTimer <= 0.0f) return;
     _retryTimer -= platform::Time::UnscaledDeltaTime();
     if (_retryTimer <= 0.0f) SendNext();

@@ -61,6 +61,7 @@ private:
     float _retryDelay = 0.0f;
     float _retryTimer = 0.0f;
     bool _hasLoggedEndpoint = false;
+    bool _hasStarted = false;
     int _postsSent = 0;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     platform::ScopedSubscription _consentChanged;

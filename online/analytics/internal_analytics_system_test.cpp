@@ -87,13 +87,20 @@ TEST(InternalAnalytics, APostCarriesTheEightFieldsScrambledIntoOne) {
     EXPECT_EQ(Unscramble(requests[1])[7].value, "{}");
 }
 
-TEST(InternalAnalytics, PostsWaitWhileTheServerIsDownAndArriveOnceInOrderAcrossARestart) {
+std::vector<std::string> EventsAt(const LoopbackHttpServer& server) {
+    std::vector<std::string> events;
+    for (const auto& request : server.Requests()) events.push_back(EventOf(request));
+    return events;
+}
+
+std::string DeadUrl() {
+    LoopbackHttpServer gone;  // a port nothing listens on any more
+    return gone.Url(ACTIONS_PATH);
+}
+
+TEST(InternalAnalytics, PostsWaitWhileTheServerIsDownAndGoOutOnceInOrderAtTheNextStart) {
     VexloEngine::testing::RestartFolder folder;
-    std::string deadUrl;
-    {
-        LoopbackHttpServer gone;
-        deadUrl = gone.Url(ACTIONS_PATH);
-    }
+    const std::string deadUrl = DeadUrl();
     {
         VexloEngine::testing::SaveWorld world(folder.Path());
         world.Tick();
@@ -104,15 +111,44 @@ TEST(InternalAnalytics, PostsWaitWhileTheServerIsDownAndArriveOnceInOrderAcrossA
         EXPECT_EQ(backend->_pPostsWaiting(), 2);
         VexloEngine::SaveDataFacade::Save();
     }
+    {
+        // Raised before the store has loaded: kept, after the stored ones.
+        VexloEngine::testing::SaveWorld world(folder.Path());
+        AnalyticsSystem_Internal* backend = MakeBackend(deadUrl);
+        backend->CustomEvent("early", {});
+        world.Run(3.0, 0.1);
+        EXPECT_EQ(backend->_pPostsWaiting(), 3);
+        VexloEngine::SaveDataFacade::Save();
+    }
+    // No new event is needed for them to go.
     VexloEngine::testing::SaveWorld world(folder.Path());
     world.Tick();
     LoopbackHttpServer server;
     AnalyticsSystem_Internal* backend = MakeServedBackend(server, "HTTP/1.1 200 OK", "ok");
-    backend->CustomEvent("third", {});
     ASSERT_TRUE(RunUntil(world, [&] { return backend->_pPostsWaiting() == 0; }));
-    std::vector<std::string> events;
-    for (const auto& request : server.Requests()) events.push_back(EventOf(request));
-    EXPECT_EQ(events, (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(EventsAt(server), (std::vector<std::string>{"first", "second", "early"}));
+    EXPECT_EQ(backend->_pPostsSent(), 3);
+}
+
+TEST(InternalAnalytics, AnAnsweredPostLeavesTheListItselfWhateverTheLoadPutBeforeIt) {
+    VexloEngine::testing::RestartFolder folder;
+    {
+        VexloEngine::testing::SaveWorld world(folder.Path());
+        world.Tick();
+        MakeBackend(DeadUrl())->CustomEvent("stored", {});
+        world.Run(1.0, 0.1);
+        VexloEngine::SaveDataFacade::Save();
+    }
+    VexloEngine::testing::SaveWorld world(folder.Path());
+    LoopbackHttpServer server;
+    server.Route(ACTIONS_PATH, {{{LoopbackHttpServer::Head("HTTP/1.1 200 OK", {}, 2) + "ok", "answer"}}});
+    AnalyticsSystem_Internal* backend = MakeBackend(server.Url(ACTIONS_PATH));
+    backend->CustomEvent("late", {});  // out before the store loads, answered after
+    world.Tick();
+    ASSERT_TRUE(RunUntil(world, [&] { return server.Requests().size() == 1; }));
+    server.OpenGate("answer");
+    ASSERT_TRUE(RunUntil(world, [&] { return backend->_pPostsWaiting() == 0; }));
+    EXPECT_EQ(EventsAt(server), (std::vector<std::string>{"late", "stored"}));
 }
 
 TEST(InternalAnalytics, AnAnswerIsNeverFollowedByTheSamePostAndADenialSendsNothing) {
@@ -130,6 +166,16 @@ TEST(InternalAnalytics, AnAnswerIsNeverFollowedByTheSamePostAndADenialSendsNothi
     world.Run(1.0, 0.1);
     EXPECT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(backend->_pPostsWaiting(), 0);
+
+    // Plain http only to this machine, judged on the host a request would go to.
+    for (const char* endpoint : {"http://127.0.0.1@192.0.2.1:18100/x", "http://localhost:1@192.0.2.1/x",
+                                 "http://192.0.2.1/api/actions.php", "ftp://127.0.0.1/x"}) {
+        SCOPED_TRACE(endpoint);
+        AnalyticsSystem_Internal* outside = MakeBackend(endpoint);
+        UserTrackingFacade::SetUserConsentGiven();
+        outside->CustomEvent("a", {});
+        EXPECT_EQ(outside->_pPostsWaiting(), 0);
+    }
 
     AnalyticsSystem_Internal* unset = MakeBackend("");
     VexloEngine::testing::LogCapture logs;
