@@ -112,6 +112,7 @@ platform::Coroutine InternetTime::_GetInternetTime(std::function<void()> onCompl
     }
     const double requestTime = MonotonicSeconds();
     std::shared_ptr<platform::WebRequest> request = platform::WebRequest::Get(_timeEndpointUrl);
+    request->SetHeadersOnly(true);  // the time is in a header: the body is never fetched
     request->SendWebRequest();
     while (!request->IsDone()) co_await platform::NextFrame();
 
@@ -154,7 +155,7 @@ void InternetTime::UpdateServerTimeSync(float dt) {
 }
 
 void InternetTime::OnStartInitialising() {
-    _initStartTime = platform::Time::RealtimeSinceStartup();
+    _initStartTime = platform::Time::MonotonicWallSeconds();
     _initState = InitialisationState::INITIALISING;
     if (_initType == EInitializeType::INIT_FACADE)
         Init([this] { _initState = InitialisationState::FINISHED; });
@@ -164,7 +165,7 @@ void InternetTime::OnStartInitialising() {
 
 InitialisationState InternetTime::OnUpdateInitialising() {
     if (_initState != InitialisationState::FINISHED && _initWaitTimeout > 0.0f &&
-        platform::Time::RealtimeSinceStartup() - _initStartTime > _initWaitTimeout) {
+        platform::Time::MonotonicWallSeconds() - _initStartTime > _initWaitTimeout) {
         platform::Log::Warning(Tagged("Initialization timed out after " + platform::text::ToString(_initWaitTimeout) +
                                       " seconds"));
         _initState = InitialisationState::FINISHED;

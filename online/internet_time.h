@@ -26,7 +26,8 @@ public:
     EInitializeType _initType = EInitializeType::AWAKE;
     bool _useDeviceTime = false;
     float _serverTimeSyncPeriodSecs = 60.0f;
-    // How long the start-up step waits for the first fetch; 0 or less waits without limit.
+    // How long the start-up step waits for the first fetch, in wall-clock seconds; 0 or less
+    // waits without limit.
     float _initWaitTimeout = 4.0f;
     // Any site whose answers carry a standard "date" header. Left empty, the instance takes the
     // configured time server when it wakes; with none configured the device's clock is used.
@@ -103,7 +104,8 @@ private:
     platform::text::DateTime _cachedServerTimeUtc;
     bool _wasPaused = false;
     InitialisationState _initState = InitialisationState::WAITING_TO_START;
-    float _initStartTime = 0.0f;
+    // On the wall clock, as the fetch it waits for: simulated play never hurries it.
+    double _initStartTime = 0.0;
 
     inline static platform::Ref<InternetTime> _instance;
     inline static bool _resetHookInstalled = false;

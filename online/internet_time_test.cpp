@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <string>
 
 #include "app/app_test_support.h"
@@ -93,6 +95,15 @@ TEST_F(InternetTimeTest, ServerTimeIsTakenAtTheMiddleOfTheRoundTripAndRunsOnTheM
     EXPECT_EQ(InternetTime::_pFallbackNowLocal(), DateTime(2025, 1, 6, 12, 0, 15, DateTimeKind::Utc).ToLocalTime());
 }
 
+TEST_F(InternetTimeTest, TheFetchReadsTheHeadersAndNeverTheBody) {
+    // A body announced at 100 MB that never comes: the time is in the headers.
+    server.Route("/bodied", Server::Response{{{Server::Head("HTTP/1.1 200 OK", {{"Date", kDate}}, 100u << 20) + "abc", {}},
+                                              {"rest", "never"}}});
+    Make("/bodied");
+    ASSERT_TRUE(TickUntil(world, [] { return InternetTime::_pHasInternetTime(); }));
+    EXPECT_EQ(InternetTime::_pInternetTodayUtc(), DateTime(2025, 1, 6));
+}
+
 TEST_F(InternetTimeTest, FailedFetchWarnsAndTheNextOneComesAfterTheSyncPeriod) {
     Make("/broken");
     ASSERT_TRUE(TickUntil(world, [&] { return logs.CountStartingWith("[InternetTime] GetInternetTime: Error: ",
@@ -150,15 +161,18 @@ TEST_F(InternetTimeTest, StartupStepGivesUpAfterItsTimeoutAndALateAnswerStillCou
     server.Route("/never", Server::Response{{{Server::Head("HTTP/1.1 200 OK", {{"Date", kDate}}, 0), "late"}}});
     auto* facade = platform::SceneObject::Create("Startup")->AddComponent<InitialisationFacade>();
     InternetTime* time = Make("/never", EInitializeType::INIT_FACADE);
+    time->_initWaitTimeout = 0.25f;
     auto* object = platform::SceneObject::Create("TimeStep", facade->GetTransform());
     object->SetActive(false);
     object->AddComponent<InitialisationProxy>()->_targetScript = time;
     object->SetActive(true);
-    world.Run(4.0, 0.5);
+    // The wait is on the wall clock: a minute of simulated frames does not end it.
+    world.Run(60.0, 0.5);
     EXPECT_FALSE(facade->_pHasFinished());
-    world.Run(1.0, 0.5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    world.Tick();
     EXPECT_TRUE(facade->_pHasFinished());
-    EXPECT_EQ(logs.Count("[InternetTime] Initialization timed out after 4 seconds", LogType::Warning), 1);
+    EXPECT_EQ(logs.Count("[InternetTime] Initialization timed out after 0.25 seconds", LogType::Warning), 1);
     server.OpenGate("late");
     EXPECT_TRUE(TickUntil(world, [] { return InternetTime::_pHasInternetTime(); }));
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 #include "app/startup/initialisation_facade.h"
 #include "foundation/core/global_defines.h"
@@ -14,6 +16,9 @@
 #include "game/tutorial/ftue_controller.h"
 #include "platform/prefs/prefs.h"
 #include "presentation/sound/sound_facade.h"
+#include "game/offline/offline_earnings.h"
+#include "online/internet_time.h"
+#include "platform/net/loopback_http_server.h"
 
 using GameDefines::GlobalDefines;
 using platform::Prefs;
@@ -142,7 +147,7 @@ TEST_F(GameSceneTest, StartUpRunsPoolsCitizensControllerCameraTheSignThenScreens
         }
         targets.push_back(platform::Types::TypeOf(proxy ? *proxy->_targetScript : *step)->ShortName());
     }
-    EXPECT_EQ(targets, (std::vector<std::string>{"AnalyticsFacade", "ObjectPoolProject", "CitizensController",
+    EXPECT_EQ(targets, (std::vector<std::string>{"AnalyticsFacade", "InternetTime", "ObjectPoolProject", "CitizensController",
                                                  "GameController", "CameraController", "AreaStationCapacity", "ScreenLoader",
                                                  "FtueController", "OfflineEarningsController", "ScreenFlowInit"}));
 }
@@ -221,6 +226,74 @@ TEST(StoredGameValues, ValuesPlayNeverStoresAreLoggedAndReadWithoutLosingProgres
         }
         c.check(*game);
     }
+}
+
+// The server clock is a start-up job of the station: the offline earnings wait for it, and the
+// end of play is stamped with it.
+class GameSceneClockTest : public ::testing::Test {
+protected:
+    GameSceneClockTest() { game_testing::RegisterTypes(); }
+
+    // Loads the game with that time server and a stored end of play, and runs its start-up.
+    bool Start(const std::string& timeServer, platform::text::DateTime sessionEnd) {
+        VexloEngine::InternetTime::SetTimeServer(timeServer);
+        platform::Prefs::SetString(GameDefines::GlobalDefines::SK_SESSION_END_TIME,
+                                   OfflineEarningsController::SessionEndText(sessionEnd));
+        EXPECT_TRUE(platform::Scenes::LoadScene(platform::Scenes::BuildList().front()));
+        return VexloEngine::testing::TickUntil(world, [] {
+            const auto* facade = Runtime::FindObjectOfType<VexloEngine::InitialisationFacade>();
+            return facade && facade->_pHasFinished();
+        });
+    }
+    // The end of play stored at a pause.
+    platform::text::DateTime PauseAndReadSessionEnd() {
+        Runtime::NotifyPause(true);
+        world.Tick();
+        return *OfflineEarningsController::ParseSessionEnd(
+            platform::Prefs::GetString(GameDefines::GlobalDefines::SK_SESSION_END_TIME));
+    }
+    int OfflineLines(std::string_view secondsPrefix) {
+        return logs.CountStartingWith(
+            std::string(OfflineEarningsController::DEBUG_LOG_PREFIX) + "Offline seconds: " + std::string(secondsPrefix),
+            platform::LogType::Log);
+    }
+
+    platform::testing::World world;
+    VexloEngine::testing::LogCapture logs;
+    platform::testing::LoopbackHttpServer server;
+};
+
+TEST_F(GameSceneClockTest, WithoutATimeServerTheDeviceClockServesAtOnceAndNothingIsAsked) {
+    using platform::text::DateTime;
+    ASSERT_TRUE(Start("", DateTime::UtcNow().AddSeconds(-600.0)));
+    EXPECT_EQ(VexloEngine::InternetTime::_pEnsureInstance()->GetSceneObject()->Name(), "InternetTime");
+    EXPECT_EQ(logs.Count("[InternetTime] No time server is set; the device's clock gives the time",
+                         platform::LogType::Log),
+              1);
+    EXPECT_EQ(OfflineLines("60"), 1);
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_LT(std::abs((PauseAndReadSessionEnd() - DateTime::UtcNow()).TotalSeconds()), 5.0);
+}
+
+TEST_F(GameSceneClockTest, TheServersClockGivesTheTimeAwayAndTheEndOfPlay) {
+    using platform::text::DateTime;
+    server.Route("/time", platform::testing::LoopbackHttpServer::Reply(
+                              "HTTP/1.1 200 OK", {{"Date", "Tue, 01 Jan 2030 12:00:00 GMT"}}, ""));
+    ASSERT_TRUE(Start(server.Url("/time"), DateTime(2030, 1, 1, 11, 0, 0, platform::text::DateTimeKind::Utc)));
+    EXPECT_EQ(OfflineLines("360"), 1) << "an hour by the server's clock";
+    EXPECT_EQ(PauseAndReadSessionEnd().Year(), 2030);
+}
+
+TEST_F(GameSceneClockTest, AFailedFetchLeavesTheDeviceClockWithoutHoldingUpTheStart) {
+    using platform::text::DateTime;
+    server.Route("/time", platform::testing::LoopbackHttpServer::Reply("HTTP/1.1 503 Service Unavailable", {}, ""));
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(Start(server.Url("/time"), DateTime::UtcNow().AddSeconds(-600.0)));
+    // Well inside the four seconds the start-up waits for an answer that never comes.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(OfflineLines("60"), 1);
+    EXPECT_LT(std::abs((PauseAndReadSessionEnd() - DateTime::UtcNow()).TotalSeconds()), 5.0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/money/currency_controller.h"
 #include "game/services/game_sounds.h"
 #include "game/services/save_manager.h"
+#include "online/internet_time.h"
 #include "platform/anim/tween.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -171,7 +172,8 @@ void OfflineEarningsController::Initialise() {
 }
 
 void OfflineEarningsController::SaveSessionEndTime() {
-    const std::string text = SessionEndText(DateTime::UtcNow());
+    // The server's clock when one is set: a device clock moved on earns nothing.
+    const std::string text = SessionEndText(VexloEngine::InternetTime::_pFallbackNowUtc());
     SaveManager::SaveField(GlobalDefines::SK_SESSION_END_TIME, text, true);
     platform::Log::Info(std::string(DEBUG_LOG_PREFIX) + "Saving Session datetime: " + text);
 }
@@ -188,7 +190,7 @@ void OfflineEarningsController::CalculateOfflineEarnings() {
                                "CalculateOfflineEarnings: unreadable session end: " + text);
         return;
     }
-    const double seconds = (DateTime::UtcNow() - *end).TotalSeconds();
+    const double seconds = (VexloEngine::InternetTime::_pFallbackNowUtc() - *end).TotalSeconds();
     const CurrencyController* currency = CurrencyController::_pInstance();
     const double perSecond = currency ? currency->GetEstimatedEarningsPerSecond() : 0.0;
     const double earnings =
