@@ -1,4 +1,5 @@
 // station: plays the game, in a window or headless.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -291,20 +292,25 @@ bool RunHeadless(double seconds, Session& session) {
     return true;
 }
 
-// Simulates `seconds` of play as fast as possible with nothing drawn, then draws the last
-// frame into the offscreen window and writes it out.
+// Simulates `seconds` of play as fast as possible with nothing drawn, then draws the last two
+// frames into the offscreen window and writes the last one out. Undrawn frames lay no canvas out
+// for the screen; the first drawn frame does, so that the last frame's updates (the tutorial's
+// hand put over the station) see the screen as a player's frames do.
 bool RunScreenshot(std::unique_ptr<platform::WindowBackend> window, double seconds, const std::string& path,
                    Session& session) {
     using namespace platform;
     auto clock = std::make_shared<ManualClock>();
     Time::SetClock(clock);
-    Simulate(*clock, FramesIn(seconds) - 1, session);
+    const long drawnFrames = std::clamp(FramesIn(seconds), 1L, 2L);
+    Simulate(*clock, FramesIn(seconds) - drawnFrames, session);
     if (!Application::Failure().empty()) station::ShowFailure(Application::Failure());
     WindowBackend& drawn = *window;
     Rendering::SetBackend(std::move(window));
-    clock->Advance(kStep);
-    Runtime::Tick();
-    session.AfterFrame();
+    for (long frame = 0; frame < drawnFrames; ++frame) {
+        clock->Advance(kStep);
+        Runtime::Tick();
+        session.AfterFrame();
+    }
     const bool written = drawn.Present(path);
     if (written)
         Print("screenshot: " + path + " (" + text::ToString(drawn.Width()) + "x" + text::ToString(drawn.Height()) +

@@ -93,12 +93,13 @@ struct Shot {
     std::optional<Picture> picture;
 };
 
-Shot TakeScreenshot(const std::vector<std::string>& env, const std::string& content = STATION_CONTENT) {
+Shot TakeScreenshot(const std::vector<std::string>& env, const std::string& content = STATION_CONTENT,
+                    const std::vector<std::string>& play = {"--seconds", "2"}) {
     platform::testing::TempFolder folder;
     const std::string file = folder.Path() + "/shot.png";
-    const pid_t pid = Start({STATION_BINARY, "--screenshot", file, "--seconds", "2", "--content", content,
-                             "--data-dir", folder.Path()},
-                            env);
+    std::vector<std::string> args{STATION_BINARY, "--screenshot", file, "--content", content, "--data-dir", folder.Path()};
+    args.insert(args.end(), play.begin(), play.end());
+    const pid_t pid = Start(args, env);
     Shot shot;
     if (pid < 0) return shot;
     shot.status = Wait(pid);
@@ -141,6 +142,27 @@ TEST(Screenshot, OffscreenDriverShowsTheSceneAndTheMoney) {
     const std::optional<Picture> picture = Screenshot({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(picture) << "station --screenshot failed";
     ExpectStation(*picture);
+}
+
+// The second train of a game that plays itself stands at the platform 61 s in (it comes 20 s after
+// the first one left and stands 8 s with its doors open), its passengers boarding. Seen from the
+// view the tutorial leaves, it fills the rows just above the buttons at the bottom: mostly its red.
+TEST(Screenshot, ABoardingShowsTheTrainAtThePlatform) {
+    const Shot shot = TakeScreenshot({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, STATION_CONTENT,
+                                     {"--seconds", "61", "--auto-play"});
+    ASSERT_EQ(shot.status, 0);
+    ASSERT_TRUE(shot.picture) << "station --screenshot failed";
+    const Picture& p = *shot.picture;
+    ASSERT_EQ(p.width, 540);
+    ASSERT_EQ(p.height, 960);
+    int red = 0, seen = 0;
+    for (int y = 756; y < 804; y += 2)
+        for (int x = 0; x < p.width; x += 2) {
+            const std::uint8_t* c = p.At(x, y);
+            red += c[0] > 150 && c[1] < 100 && c[2] < 100;
+            ++seen;
+        }
+    EXPECT_GT(red, seen / 2) << "the train in its place at the platform";
 }
 
 TEST(Screenshot, VirtualDisplayShowsTheSceneAndTheMoney) {
