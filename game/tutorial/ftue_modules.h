@@ -86,7 +86,7 @@ protected:
 class FtueModuleTapEntrance : public FtueModuleTapArea {
 public:
     static constexpr std::string_view DEBUG_LOG_PREFIX = "[FtueModuleTapEntrance] ";
-    inline static const platform::Vector3 CAMERA_POSITION{26.0f, 4.0f, 25.0f};
+    inline static const platform::Vector3 CAMERA_POSITION{23.0f, 4.0f, 25.0f};
     void OnStart(Action onFinish) override;
     void OnUpdate() override;
     void OnAreaTapped() override;
