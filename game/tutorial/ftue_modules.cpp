@@ -1,5 +1,7 @@
 #include "game/tutorial/ftue_modules.h"
 
+#include <array>
+
 #include "app/lifecycle/routine_helpers.h"
 #include "app/singletons/facades.h"
 #include "foundation/core/global_defines.h"
@@ -16,6 +18,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "presentation/screens/screen_facade.h"
 
@@ -41,9 +44,17 @@ void HideHand() {
     if (ScreenOverlayFtue* overlay = Overlay()) overlay->HideFtueHand();
 }
 
+// At the button's middle: its pivot may sit on an edge.
 void PointHandAtUi(const platform::Button* button) {
-    if (ScreenOverlayFtue* overlay = Overlay(); overlay && button)
+    ScreenOverlayFtue* overlay = Overlay();
+    if (!overlay || !button) return;
+    const platform::RectTransform* rect = platform::RectTransform::Of(button->GetTransform());
+    if (!rect) {
         overlay->MoveHandToUiPosition(button->GetTransform()->Position());
+        return;
+    }
+    const std::array<platform::Vector3, 4> corners = rect->GetWorldCorners();
+    overlay->MoveHandToUiPosition((corners[0] + corners[2]) * 0.5f);
 }
 
 UpgradePanel* HudPanel() {
@@ -230,12 +241,18 @@ void FtueModuleBuyUpgrade::OnStart(Action onFinish) {
     _isUpgradePanelCloseDisabled = true;
     if (!GameController::_pExists()) return;
     ShowOverlay();
-    if (const UpgradePanel* panel = HudPanel()) PointHandAtUi(panel->_pUpgradeButton());
+    if (const UpgradePanel* panel = HudPanel()) _handTarget = panel->_pUpgradeButton();
+    PointHandAtUi(_handTarget.Get());
+}
+
+void FtueModuleBuyUpgrade::OnUpdate() {
+    if (!_isFinished && _handTarget) PointHandAtUi(_handTarget.Get());
 }
 
 void FtueModuleBuyUpgrade::OnUpgradePressed(AreaBase*) {
     _isUpgradePanelCloseDisabled = false;
-    if (const UpgradePanel* panel = HudPanel()) PointHandAtUi(panel->_pCloseButton());
+    if (const UpgradePanel* panel = HudPanel()) _handTarget = panel->_pCloseButton();
+    PointHandAtUi(_handTarget.Get());
 }
 
 void FtueModuleBuyUpgrade::OnClosedPressed() { OnFinish(); }

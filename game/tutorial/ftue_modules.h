@@ -6,6 +6,7 @@
 #include "platform/core/event.h"
 #include "platform/core/object.h"
 #include "platform/math/vector3.h"
+#include "platform/ui/selectable.h"
 
 class AreaBase;
 class AreaUpgradeButton;
@@ -114,7 +115,8 @@ class FtueModuleBuyUpgrade : public FtueModuleCommon {
 public:
     static constexpr std::string_view DEBUG_LOG_PREFIX = "[FtueModuleBuyUpgrade] ";
     void OnStart(Action onFinish) override;
-    void OnUpdate() override {}
+    // The hand stays on its button while the panel slides in.
+    void OnUpdate() override;
     void OnFinish() override;
     void OnUpgradePressed(AreaBase* area);
     void OnClosedPressed();
@@ -129,4 +131,5 @@ protected:
 private:
     platform::ScopedSubscription _upgradePressed;
     platform::ScopedSubscription _closePressed;
+    platform::Ref<platform::Button> _handTarget;
 };
