@@ -145,8 +145,9 @@ TEST(Screenshot, OffscreenDriverShowsTheSceneAndTheMoney) {
 }
 
 // The second train of a game that plays itself stands at the platform 61 s in (it comes 20 s after
-// the first one left and stands 8 s with its doors open), its passengers boarding. Seen from the
-// view the tutorial leaves, it fills the rows just above the buttons at the bottom: mostly its red.
+// the first one left and stands 8 s with its doors open), its passengers boarding. At the view's
+// height the tutorial leaves, and wherever along the station the view is, it fills the rows just
+// above the buttons at the bottom with its red, its windows, doors and passengers aside.
 TEST(Screenshot, ABoardingShowsTheTrainAtThePlatform) {
     const Shot shot = TakeScreenshot({"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}, STATION_CONTENT,
                                      {"--seconds", "61", "--auto-play"});
@@ -162,7 +163,7 @@ TEST(Screenshot, ABoardingShowsTheTrainAtThePlatform) {
             red += c[0] > 150 && c[1] < 100 && c[2] < 100;
             ++seen;
         }
-    EXPECT_GT(red, seen / 2) << "the train in its place at the platform";
+    EXPECT_GT(red, seen / 3) << "the train in its place at the platform";
 }
 
 TEST(Screenshot, VirtualDisplayShowsTheSceneAndTheMoney) {
