@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -61,8 +63,17 @@ void BM_TwoHundredLocalDownloadsFourAtATime(benchmark::State& state) {
 }
 BENCHMARK(BM_TwoHundredLocalDownloadsFourAtATime)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// This thread's processor time: on a loaded machine a frame's wall time also counts the time the
+// thread waited for a processor.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 // A 100 MB body from a loopback server, kept in the cache, and a time fetch from a server that
-// would send the same body: the longest frame is the network's share of a frame (goal: 2 ms).
+// would send the same body: the longest frame is the network's share of a frame (goal: 2 ms), in
+// wall time and in this thread's processor time.
 void BM_HundredMegabyteBodyAndTimeFetchPerFrame(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     constexpr std::size_t kBodyBytes = 100u << 20;
@@ -71,6 +82,7 @@ void BM_HundredMegabyteBodyAndTimeFetchPerFrame(benchmark::State& state) {
     server.Route("/big", platform::testing::LoopbackHttpServer::Reply(
                              "HTTP/1.1 200 OK", {{"Date", "Mon, 06 Jan 2025 12:00:05 GMT"}}, body));
     double longestFrameMs = 0.0;
+    double longestFrameCpuMs = 0.0;
     double frames = 0.0;
     double seconds = 0.0;
     for (auto _ : state) {
@@ -91,9 +103,11 @@ void BM_HundredMegabyteBodyAndTimeFetchPerFrame(benchmark::State& state) {
         const auto start = Clock::now();
         while ((!ended || !InternetTime::_pHasInternetTime()) && frameCount < 1000000) {
             const auto frameStart = Clock::now();
+            const double cpuStart = ThreadCpuMs();
             world.Tick();
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
             longestFrameMs = std::max(longestFrameMs, ms);
+            longestFrameCpuMs = std::max(longestFrameCpuMs, ThreadCpuMs() - cpuStart);
             ++frameCount;
         }
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -101,6 +115,7 @@ void BM_HundredMegabyteBodyAndTimeFetchPerFrame(benchmark::State& state) {
         if (!InternetTime::_pHasInternetTime()) state.SkipWithError("no server time");
     }
     state.counters["longest_frame_ms"] = longestFrameMs;
+    state.counters["longest_frame_cpu_ms"] = longestFrameCpuMs;
     state.counters["frames"] = frames;
     state.counters["MB_per_s"] = seconds > 0.0 ? 100.0 / seconds : 0.0;
 }
