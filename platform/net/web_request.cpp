@@ -340,12 +340,15 @@ struct WebRequestCallbacks {
             // short for a whole one.
             if (text::EqualsIgnoreCase(name, "Content-Length")) {
                 // Two lengths that disagree leave the body's end unknown.
-                if (!IsValidContentLength(value) || (request->contentLength_ && *request->contentLength_ != value)) {
+                std::uint64_t announced = 0;
+                if (!IsValidContentLength(value) ||
+                    std::from_chars(value.data(), value.data() + value.size(), announced).ec != std::errc() ||
+                    (request->contentLength_ && *request->contentLength_ != announced)) {
                     request->badLength_ = true;
                     return 0;  // fails the transfer
                 }
-                request->contentLength_ = std::string(value);
-                std::from_chars(value.data(), value.data() + value.size(), request->expectedBytes_);
+                request->contentLength_ = announced;
+                request->expectedBytes_ = announced;
             }
             request->responseHeaders_.emplace_back(std::string(name), std::string(value));
         }

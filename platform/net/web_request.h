@@ -160,7 +160,7 @@ private:
     std::string statusLine_;
     NameValueList responseHeaders_;
     std::size_t headerBytes_ = 0;
-    std::optional<std::string> contentLength_;  // of the response whose headers are arriving
+    std::optional<std::uint64_t> contentLength_;  // of the response whose headers are arriving
     std::shared_ptr<std::vector<std::uint8_t>> body_ = std::make_shared<std::vector<std::uint8_t>>();
     std::uint64_t expectedBytes_ = 0;
     std::uint64_t uploadedBytes_ = 0;
