@@ -16,6 +16,7 @@
 #include "game/tutorial/ftue_controller.h"
 #include "platform/prefs/prefs.h"
 #include "presentation/sound/sound_facade.h"
+#include "game/hud/screen_in_game.h"
 #include "game/offline/offline_earnings.h"
 #include "online/internet_time.h"
 #include "platform/net/loopback_http_server.h"
@@ -234,12 +235,16 @@ class GameSceneClockTest : public ::testing::Test {
 protected:
     GameSceneClockTest() { game_testing::RegisterTypes(); }
 
-    // Loads the game with that time server and a stored end of play, and runs its start-up.
-    bool Start(const std::string& timeServer, platform::text::DateTime sessionEnd) {
+    // Loads the game with that time server and a stored end of play.
+    void Load(const std::string& timeServer, platform::text::DateTime sessionEnd) {
         VexloEngine::InternetTime::SetTimeServer(timeServer);
         platform::Prefs::SetString(GameDefines::GlobalDefines::SK_SESSION_END_TIME,
                                    OfflineEarningsController::SessionEndText(sessionEnd));
         EXPECT_TRUE(platform::Scenes::LoadScene(platform::Scenes::BuildList().front()));
+    }
+    // Loads the game and runs its start-up to the end.
+    bool Start(const std::string& timeServer, platform::text::DateTime sessionEnd) {
+        Load(timeServer, sessionEnd);
         return VexloEngine::testing::TickUntil(world, [] {
             const auto* facade = Runtime::FindObjectOfType<VexloEngine::InitialisationFacade>();
             return facade && facade->_pHasFinished();
@@ -294,6 +299,23 @@ TEST_F(GameSceneClockTest, AFailedFetchLeavesTheDeviceClockWithoutHoldingUpTheSt
     EXPECT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(OfflineLines("60"), 1);
     EXPECT_LT(std::abs((PauseAndReadSessionEnd() - DateTime::UtcNow()).TotalSeconds()), 5.0);
+}
+
+TEST_F(GameSceneClockTest, AServerThatNeverAnswersHoldsBackTheOfflineEarningsAlone) {
+    using platform::text::DateTime;
+    server.Route("/time", {{{platform::testing::LoopbackHttpServer::Head("HTTP/1.1 200 OK", {}, 0), "never"}}});
+    Load(server.Url("/time"), DateTime::UtcNow().AddSeconds(-600.0));
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto hudShows = [] {
+        const ScreenInGame* hud = ScreenInGame::_pInstance();
+        return hud && hud->_pIsShowing();
+    };
+    while (!hudShows() && std::chrono::steady_clock::now() < limit) world.Tick();
+    EXPECT_TRUE(hudShows());
+    EXPECT_TRUE(FtueController::_pInstance()->_pIsFtueActive()) << "the tutorial runs";
+    EXPECT_EQ(OfflineLines(""), 0) << "the offline earnings wait for the server's clock";
+    EXPECT_FALSE(VexloEngine::InternetTime::_pEnsureInstance()->_pInitialisationState() ==
+                 VexloEngine::InitialisationState::FINISHED);
 }
 
 }  // namespace
