@@ -109,8 +109,8 @@ public:
             values.clear();
             Close();
             // The one URI we make: the whole path escaped, so nothing in it reads as a parameter.
-            int code = immutable ? sqlite3_open_v2(ImmutableUri(path).c_str(), &_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
-                                 : sqlite3_open_v2(PlainPath(path).c_str(), &_db, SQLITE_OPEN_READONLY, nullptr);
+            const std::string name = immutable ? ImmutableUri(path) : PlainPath(path);
+            int code = sqlite3_open_v2(name.c_str(), &_db, SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0), nullptr);
             Identity identity = Identity::Foreign;
             if (code == SQLITE_OK) code = Identify(identity);
             if (code != SQLITE_OK) {
