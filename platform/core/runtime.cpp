@@ -127,7 +127,9 @@ std::size_t InsertEntry(std::vector<Entry>& list, Entry entry) {
     }
     auto it = std::lower_bound(list.begin(), list.end(), entry.order,
                                [](const Entry& e, std::uint64_t o) { return e.order < o; });
-    return static_cast<std::size_t>(list.insert(it, entry) - list.begin());
+    // Inserted first: the insert may move the list, and begin() is only read after it.
+    const auto inserted = list.insert(it, entry);
+    return static_cast<std::size_t>(inserted - list.begin());
 }
 
 bool WantsFrameCalls(const Behaviour* b) {

@@ -159,6 +159,28 @@ TEST_F(RuntimeTest, BehavioursWokenLaterStillStartAndUpdateInCreationOrder) {
                                                  "b.LateUpdate", "made.LateUpdate"}));
 }
 
+// A behaviour that starts late goes in among the started ones; at some of these sizes the lists
+// are full and move as it goes in.
+TEST_F(RuntimeTest, LateStartsGoInAmongStartedBehavioursAtEverySizeOfTheLists) {
+    std::vector<Recorder*> made;
+    for (int n = 1; n <= 70; ++n) {
+        Recorder* late = MakeRecorder("late" + std::to_string(n));
+        late->SetEnabled(false);
+        made.push_back(late);
+        for (int i = 0; i < n % 7 + 1; ++i) made.push_back(MakeRecorder("on" + std::to_string(n) + "." + std::to_string(i)));
+        world.Tick();
+        late->SetEnabled(true);
+        g_calls.clear();
+        world.Tick();
+        std::vector<std::string> updates;
+        for (const std::string& call : g_calls)
+            if (call.ends_with(".Update")) updates.push_back(call);
+        std::vector<std::string> expected;
+        for (Recorder* r : made) expected.push_back(r->label + ".Update");
+        ASSERT_EQ(updates, expected) << "with " << made.size() << " behaviours";
+    }
+}
+
 TEST_F(RuntimeTest, CreationBatchDefersAwakeUntilTheBatchEnds) {
     {
         CreationBatch batch;
