@@ -54,7 +54,6 @@ void RegisterTypes() {
                                           {"WebGLPlayer", RuntimePlatform::WebGLPlayer},
                                           {"LinuxEditor", RuntimePlatform::LinuxEditor}});
     Scenes::InstallLoading();
-    Runtime::AddResetHook(Resources::Reset);
 
     RegisterUiTypes();
     RegisterAnimTypes();

@@ -29,8 +29,9 @@ struct ResourcesState {
     int depth = 0;
 };
 
+// Never destroyed, like the scenes: the assets go in Runtime::Reset, after the scenes.
 ResourcesState& State() {
-    static ResourcesState state;
+    static ResourcesState& state = *new ResourcesState;
     return state;
 }
 

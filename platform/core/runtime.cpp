@@ -6,6 +6,7 @@
 
 #include "platform/core/application.h"
 #include "platform/core/log.h"
+#include "platform/core/resources.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 
@@ -572,7 +573,9 @@ bool Runtime::HasInvoke(const Behaviour* owner, const std::string* name) {
 void Runtime::Reset() {
     for (auto& hook : GetHooks().reset) hook();
     auto& state = State();
+    // The teardown order: scenes, then the assets they used; the registries stay.
     Scenes::Reset();
+    Resources::Reset();
     for (auto& entry : state.coroutines)
         if (entry.handle) entry.handle.destroy();
     state = RuntimeState{};

@@ -55,7 +55,8 @@ public:
     // Live, in a loaded scene (not a template store), and active unless inactive ones count.
     static bool Findable(const Component* component, bool includeInactive);
 
-    // Destroys every object and resets the frame state; for the test fixture and shutdown.
+    // Destroys every object, the scenes' first and then the assets, and resets the frame state;
+    // for the test fixture and shutdown, the one place objects go at the end.
     static void Reset();
 
 private:

@@ -46,8 +46,10 @@ struct ScenesState {
     std::deque<PendingLoad> asyncLoads;     // in request order
 };
 
+// Never destroyed: the scenes go in Runtime::Reset, in order. A process that leaves through
+// exit() must not tear its objects down against statics that are already gone.
 ScenesState& State() {
-    static ScenesState state;
+    static ScenesState& state = *new ScenesState;
     return state;
 }
 
