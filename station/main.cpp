@@ -319,9 +319,10 @@ bool RunScreenshot(std::unique_ptr<platform::WindowBackend> window, double secon
     return written;
 }
 
-// Runs in real time until the window closes or the process is asked to quit; the display's
-// refresh paces the frames where the renderer waits for it.
-void RunWindow(std::unique_ptr<platform::WindowBackend> window, Session& session) {
+// Runs in real time until the window closes or is lost, or the process is asked to quit; the
+// display's refresh paces the frames where the renderer waits for it. True when the window was
+// lost: the quit path has run all the same.
+bool RunWindow(std::unique_ptr<platform::WindowBackend> window, Session& session) {
     using namespace platform;
     Time::SetClock(std::make_shared<RealClock>());
     if (auto audio = DeviceAudioBackend::Open()) Audio::SetBackend(std::move(audio));
@@ -343,11 +344,12 @@ void RunWindow(std::unique_ptr<platform::WindowBackend> window, Session& session
             station::ShowFailure(Application::Failure());
         }
         shown.Present();
-        if (!shown.VSync()) {
+        if (!shown.VSync() || shown.Lost()) {
             const int rate = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
             std::this_thread::sleep_until(frameStart + std::chrono::microseconds(1000000 / rate));
         }
     }
+    return shown.Lost();
 }
 
 // Runs in real time without a window until the process is asked to quit.
@@ -452,16 +454,19 @@ int main(int argc, char** argv) {
     int result = 0;
     if (!options.screenshot.empty())
         result = RunScreenshot(std::move(window), options.seconds, options.screenshot, session) ? 0 : 1;
-    else if (window)
-        RunWindow(std::move(window), session);
-    else if (options.seconds >= 0.0) {
+    else if (window) {
+        if (RunWindow(std::move(window), session)) {
+            std::fputs("station: the window was lost\n", stderr);
+            result = 1;
+        }
+    } else if (options.seconds >= 0.0) {
         if (RunHeadless(options.seconds, session)) {
             PrintOnlineSummary(userIdWasStored);
             if (options.devtools) station::PrintDeveloperToolsSummary(options.profile, &Print);
         }
-    }
-    else
+    } else {
         RunRealTime(session);
+    }
     // Quitting saves: the quit path has run inside the loop; objects are destroyed next (some
     // write preferences as they go), then the store is written and closed.
     const std::string failure = Application::Failure();

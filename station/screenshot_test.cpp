@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,15 +15,21 @@
 #include <thread>
 #include <vector>
 
+#include "platform/prefs/prefs.h"
 #include "platform/render/image_decode.h"
 #include "platform/testing/temp_folder.h"
+
+// Last: it brings Xlib's macros.
+#include <X11/Xlib.h>
 
 extern char** environ;
 
 namespace {
 
-// Starts a program with extra environment variables; -1 when it cannot start.
-pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+// Starts a program with extra environment variables, its errors to `errors` when given; -1 when
+// it cannot start.
+pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+            const std::string& errors = "") {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -37,14 +44,33 @@ pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>
     std::vector<char*> envp;
     for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errors.empty()) posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
-    return pid;
+    const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return started == 0 ? pid : -1;
 }
 
 int Wait(pid_t pid) {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The exit status, or -1 when it has not ended within the time (it is killed then).
+int WaitAtMost(pid_t pid, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            kill(pid, SIGKILL);
+            Wait(pid);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -69,14 +95,13 @@ public:
     }
     ~VirtualDisplay() { Stop(); }
     const std::string& Name() const { return _name; }
-
-private:
     void Stop() {
         if (_pid <= 0) return;
         kill(_pid, SIGTERM);
         Wait(_pid);
         _pid = -1;
     }
+private:
     pid_t _pid = -1;
     std::string _name;
 };
@@ -196,6 +221,92 @@ TEST(Screenshot, ABrokenFirstSceneShowsTheErrorAsText) {
     const int samples = (p.width / 2) * (p.height / 2);
     EXPECT_GT(light, 500) << "lines of text";
     EXPECT_GT(dark, samples * 3 / 4) << "on a plain ground";
+}
+
+// The station's top-level window on the display, once it is shown; 0 if it is not there.
+Window FindStationWindow(Display* display) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        XWindowAttributes attributes{};
+        if (XFetchName(display, children[i], &name) && name && std::string(name) == "Station" &&
+            XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+            found = children[i];
+        if (name) XFree(name);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// However a windowed run ends, the quit path runs and the progress is stored; a window lost
+// from outside says so in one line and exits non-zero. STATION_UNDER_TEST runs another build.
+TEST(Window, ClosedByASignalOrLostFromOutsideQuitsAndSaves) {
+    enum class End { Signal, WindowDestroyed, DisplayGone };
+    struct Case {
+        const char* name;
+        End end;
+        int status;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"SIGTERM", End::Signal, 0, nullptr},
+        {"window destroyed by another program", End::WindowDestroyed, 1, "station: the window was lost\n"},
+        {"display server gone", End::DisplayGone, 1, "station: the window was lost\n"},
+    };
+    const char* other = std::getenv("STATION_UNDER_TEST");
+    const std::string station = other && *other ? other : STATION_BINARY;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualDisplay display;
+        if (display.Name().empty()) GTEST_SKIP() << "Xvfb is not installed";
+        Display* x = XOpenDisplay(display.Name().c_str());
+        ASSERT_NE(x, nullptr);
+        platform::testing::TempFolder folder;
+        const std::string errors = folder.Path() + "/errors.txt";
+        const pid_t pid = Start({station, "--content", STATION_CONTENT, "--data-dir", folder.Path() + "/data"},
+                                {"DISPLAY=" + display.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}, errors);
+        ASSERT_GT(pid, 0);
+        Window window = 0;
+        for (int i = 0; i < 600 && !window; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            window = FindStationWindow(x);
+        }
+        if (!window) kill(pid, SIGKILL);
+        ASSERT_NE(window, 0u) << "no window showed";
+        std::this_thread::sleep_for(std::chrono::seconds(2));  // a few frames of play
+        switch (c.end) {
+            case End::Signal: kill(pid, SIGTERM); break;
+            case End::WindowDestroyed:
+                XDestroyWindow(x, window);
+                XSync(x, False);
+                break;
+            case End::DisplayGone:
+                XCloseDisplay(x);
+                x = nullptr;
+                display.Stop();
+                break;
+        }
+        EXPECT_EQ(WaitAtMost(pid, std::chrono::seconds(60)), c.status);
+        if (x) XCloseDisplay(x);
+        const std::string said = ReadText(errors);
+        std::size_t lines = 0;
+        for (std::size_t at = said.find("station: "); at != std::string::npos; at = said.find("station: ", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, c.line ? 1u : 0u) << said;
+        if (c.line) EXPECT_NE(said.find(c.line), std::string::npos) << said;
+        platform::Prefs::Open(folder.Path() + "/data");
+        EXPECT_TRUE(platform::Prefs::HasKey("SESSION_END")) << "the quit path did not store the session's end";
+        platform::Prefs::Close();
+        platform::Prefs::Reset();
+    }
 }
 
 }  // namespace

@@ -6,7 +6,40 @@
 #include "platform/render/image_encode.h"
 #include "platform/ui/screen.h"
 
+// Last: it brings Xlib's macros.
+#include <SDL_syswm.h>
+
 namespace platform {
+namespace {
+
+// Set from Xlib's handlers when the window or the display went away from outside (another
+// program destroyed the window, the display server died). Xlib's defaults would exit() inside
+// a draw call, saving nothing; the frame loop quits through the saving path instead.
+volatile bool g_windowLost = false;
+
+int OnXError(Display*, XErrorEvent*) {
+    g_windowLost = true;
+    return 0;
+}
+
+int OnXIOError(Display*) {
+    g_windowLost = true;
+    return 0;
+}
+
+// Returning keeps the process alive; Xlib fails every later call on that display.
+void OnXIOErrorExit(Display*, void*) { g_windowLost = true; }
+
+void WatchForLoss(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnXIOError);
+    XSetIOErrorExitHandler(info.info.x11.display, OnXIOErrorExit, nullptr);
+}
+
+}  // namespace
 
 std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowSettings& settings) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -24,6 +57,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Open(const WindowSettings& setting
         Log::Error(std::string("[WindowBackend] Open: the window did not open: ") + SDL_GetError());
         return nullptr;
     }
+    WatchForLoss(backend->_window);
     // A hidden window is read back, which the software renderer does reliably everywhere.
     SDL_Renderer* renderer = settings.hidden ? nullptr
                                              : SDL_CreateRenderer(backend->_window, -1,
@@ -62,6 +96,8 @@ bool WindowBackend::Start(SDL_Renderer* renderer) {
 WindowBackend::~WindowBackend() {
     _painter.reset();
     _gui.reset();
+    // A lost display cannot answer: SDL would wait for it for ever. The process is ending.
+    if (Lost()) return;
     if (_renderer) SDL_DestroyRenderer(_renderer);
     if (_window) SDL_DestroyWindow(_window);
     if (_surface) SDL_FreeSurface(_surface);
@@ -89,7 +125,10 @@ void WindowBackend::UpdateSurface() {
     _input.SetSurface(pixelsPerPoint, height);
 }
 
+bool WindowBackend::Lost() const { return _window && g_windowLost; }
+
 bool WindowBackend::PumpEvents() {
+    if (Lost()) return false;
     bool open = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -97,7 +136,7 @@ bool WindowBackend::PumpEvents() {
         open = _input.Handle(event) && open;
     }
     _input.EndFrame();
-    return open;
+    return open && !Lost();
 }
 
 void WindowBackend::BeginFrame(int) {}
@@ -107,6 +146,7 @@ void WindowBackend::Submit(const DrawList& list) { _painter->Paint(list, _width,
 void WindowBackend::EndFrame() {}
 
 bool WindowBackend::Present(const std::string& screenshotPath) {
+    if (Lost()) return false;
     _gui->Draw(Gui::Drawn(), _width, _height);
     const bool written = screenshotPath.empty() || WritePng(screenshotPath);
     SDL_RenderPresent(_renderer);

@@ -37,8 +37,10 @@ public:
     void Submit(const DrawList& list) override;
     void EndFrame() override;
 
-    // Takes the window's events; false once it was asked to close.
+    // Takes the window's events; false once it was asked to close or was lost.
     bool PumpEvents();
+    // The window or its display went away from outside: nothing more is shown.
+    bool Lost() const;
     // Draws the immediate GUI over the frame and shows it (waiting for the display's refresh
     // with vsync). With a path, the frame is also written there as PNG first.
     bool Present(const std::string& screenshotPath = "");
