@@ -26,19 +26,19 @@ bool AmplitudeOk(int amplitude, bool allowOff) {
 
 }  // namespace
 
-void RecordingVibrator::Vibrate() { _calls.push_back({.method = "Vibrate"}); }
+void RecordingVibrator::Vibrate() { _calls.Add({.method = "Vibrate"}); }
 
 void RecordingVibrator::Vibrate(std::int64_t milliseconds) {
-    _calls.push_back({.method = "Vibrate", .milliseconds = milliseconds});
+    _calls.Add({.method = "Vibrate", .milliseconds = milliseconds});
 }
 
 void RecordingVibrator::Vibrate(const std::vector<std::int64_t>& pattern, int repeat) {
-    _calls.push_back({.method = "VibratePattern", .timings = pattern, .repeat = repeat});
+    _calls.Add({.method = "VibratePattern", .timings = pattern, .repeat = repeat});
 }
 
 bool RecordingVibrator::VibrateOneShot(std::int64_t milliseconds, int amplitude) {
     const bool ok = _apiLevel >= 26 && milliseconds > 0 && AmplitudeOk(amplitude, false);
-    _calls.push_back(
+    _calls.Add(
         {.method = "VibrateOneShot", .milliseconds = milliseconds, .amplitude = amplitude, .accepted = ok});
     return ok;
 }
@@ -50,12 +50,12 @@ bool RecordingVibrator::VibrateWaveform(const std::vector<std::int64_t>& timings
     const bool valuesOk = std::all_of(timings.begin(), timings.end(), [](std::int64_t t) { return t >= 0; }) &&
                           std::all_of(amplitudes.begin(), amplitudes.end(), [](int a) { return a >= 0 && a <= 255; });
     const bool ok = _apiLevel >= 26 && shapeOk && valuesOk;
-    _calls.push_back(
+    _calls.Add(
         {.method = "VibrateWaveform", .timings = timings, .amplitudes = amplitudes, .repeat = repeat, .accepted = ok});
     return ok;
 }
 
-void RecordingVibrator::Cancel() { _calls.push_back({.method = "Cancel"}); }
+void RecordingVibrator::Cancel() { _calls.Add({.method = "Cancel"}); }
 
 bool RecordingPermissions::HasUserAuthorizedPermission(const std::string& permission) const {
     return _granted.contains(permission);
@@ -63,7 +63,7 @@ bool RecordingPermissions::HasUserAuthorizedPermission(const std::string& permis
 
 void RecordingPermissions::RequestUserPermissions(const std::vector<std::string>& permissions,
                                                   const PermissionCallbacks& callbacks) {
-    _requests.push_back(permissions);
+    _requests.Add(permissions);
     for (const std::string& permission : permissions) {
         if (_answer == Answer::Grant) _granted.insert(permission);
         const auto& callback = _answer == Answer::Grant  ? callbacks.granted

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/enum_names.h"
+#include "platform/core/recent_record.h"
 
 namespace platform {
 
@@ -57,8 +58,8 @@ public:
     virtual NetworkReachability InternetReachability() const = 0;
 };
 
-// The vibrator stand-in: vibrates nothing, records every call. Tests read the log; the
-// program runs with it too.
+// The vibrator stand-in: vibrates nothing, counts every call and keeps the last ones. Tests read
+// them; the program runs with it too.
 class RecordingVibrator final : public IVibrator {
 public:
     struct Call {
@@ -86,18 +87,19 @@ public:
     void SetHasVibrator(bool has) { _hasVibrator = has; }
     void SetHasAmplitudeControl(bool has) { _hasAmplitudeControl = has; }
     void SetSystemApiLevel(int level) { _apiLevel = level; }
-    const std::vector<Call>& Calls() const { return _calls; }
-    void ClearCalls() { _calls.clear(); }
+    const std::vector<Call>& Calls() const { return _calls.Last(); }
+    std::int64_t CallCount() const { return _calls.Count(); }
+    void ClearCalls() { _calls.Clear(); }
 
 private:
     bool _hasVibrator = true;
     bool _hasAmplitudeControl = true;
     int _apiLevel = 26;
-    std::vector<Call> _calls;
+    RecentRecord<Call> _calls;
 };
 
 // Permissions stand-in: grants what it is told to, answers requests at once by its policy and
-// records them.
+// keeps the last ones.
 class RecordingPermissions final : public IPermissions {
 public:
     enum class Answer { Grant, Deny, DenyAndDontAskAgain };
@@ -111,13 +113,13 @@ public:
     void Grant(const std::string& permission) { _granted.insert(permission); }
     void Revoke(const std::string& permission) { _granted.erase(permission); }
     void SetNotificationsEnabled(bool enabled) { _notifications = enabled; }
-    const std::vector<std::vector<std::string>>& Requests() const { return _requests; }
+    const std::vector<std::vector<std::string>>& Requests() const { return _requests.Last(); }
 
 private:
     Answer _answer = Answer::Grant;
     std::set<std::string> _granted;
     bool _notifications = true;
-    std::vector<std::vector<std::string>> _requests;
+    RecentRecord<std::vector<std::string>> _requests;
 };
 
 class FixedNetwork final : public INetwork {

@@ -49,6 +49,12 @@ TEST_F(DeviceTest, VibratorLogsEveryCallAndRefusesEffectsBeforeLevel26) {
         {.method = "Vibrate"},
     };
     EXPECT_EQ(vibrator->Calls(), expected);
+    // Every tap vibrates: a long run keeps the count and only the last calls.
+    for (int i = 0; i < 10000; ++i) Device::Vibrator().Vibrate(i);
+    EXPECT_EQ(vibrator->CallCount(), 10009);
+    ASSERT_EQ(vibrator->Calls().size(), 256u);
+    EXPECT_EQ(vibrator->Calls().front().milliseconds, 10000 - 256);
+    EXPECT_EQ(vibrator->Calls().back().milliseconds, 9999);
     EXPECT_TRUE(SystemInfo::SupportsVibration());
     vibrator->SetHasVibrator(false);
     EXPECT_FALSE(SystemInfo::SupportsVibration());

@@ -25,12 +25,12 @@ std::shared_ptr<ISocialSdk>& Installed() {
 
 void LocalSocialSdk::Record(Call call) {
     Log::Info(std::string(kLogTag) + call.name + " " + Joined(call.texts) + " (answered on this device)");
-    _calls.push_back(std::move(call));
+    _calls.Add(std::move(call));
 }
 
 std::vector<LocalSocialSdk::Call> LocalSocialSdk::CallsNamed(const std::string& name) const {
     std::vector<Call> named;
-    for (const Call& call : _calls)
+    for (const Call& call : _calls.Last())
         if (call.name == name) named.push_back(call);
     return named;
 }

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/recent_record.h"
 #include "platform/data/json_tree.h"
 
 namespace platform {
@@ -63,7 +64,7 @@ public:
     virtual bool AdvertiserTrackingEnabled() const = 0;
 };
 
-// The stand-in this machine runs with: it talks to no network. Each call is logged and recorded;
+// The stand-in this machine runs with: it talks to no network. Each call is logged and the last ones kept;
 // answers come from the configured account and graph on a later frame. Tests configure per kind
 // of answer whether it comes on the next frame, after a delay, as a failure, or never.
 class LocalSocialSdk final : public ISocialSdk {
@@ -113,7 +114,8 @@ public:
     // Lets withheld answers arrive on the next frame.
     void ReleaseWithheld();
 
-    const std::vector<Call>& Calls() const { return _calls; }
+    // The last few hundred calls.
+    const std::vector<Call>& Calls() const { return _calls.Last(); }
     std::vector<Call> CallsNamed(const std::string& name) const;
     // Answers asked for and not yet delivered.
     std::size_t PendingCount() const { return _pending.size(); }
@@ -141,7 +143,7 @@ private:
     std::map<std::string, data::JsonTree> _graph;
     std::map<Answer, AnswerPolicy> _policies;
     std::vector<Pending> _pending;
-    std::vector<Call> _calls;
+    RecentRecord<Call> _calls;
 };
 
 // The installed SDK: a fresh LocalSocialSdk until one is set, and again after each runtime reset.
