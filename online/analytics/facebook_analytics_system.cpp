@@ -11,13 +11,14 @@ namespace {
 
 platform::SocialParameters ToParameters(const AnalyticsEventData& data) {
     platform::SocialParameters parameters;
-    for (const auto& [key, value] : data.Entries()) {
+    // Not a structured binding: clang 14 cannot capture one in the lambda.
+    for (const auto& entry : data.Entries()) {
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
-                if constexpr (!std::is_same_v<T, std::monostate>) parameters.emplace_back(key, v);
+                if constexpr (!std::is_same_v<T, std::monostate>) parameters.emplace_back(entry.first, v);
             },
-            value);
+            entry.second);
     }
     return parameters;
 }
