@@ -103,7 +103,11 @@ void Citizen::ApplySpeedParameter() {
 
 void Citizen::Update() {
     _position = GetTransform()->Position();
-    if (_currentJob) _currentJob->OnUpdate();
+    if (_currentJob) {
+        _inJobStep = true;
+        _currentJob->OnUpdate();
+        _inJobStep = false;
+    }
     _replacedJobs.clear();
     ApplySpeedParameter();
     const platform::Vector3 position = _position;
@@ -119,8 +123,9 @@ void Citizen::Update() {
 }
 
 void Citizen::OnDisable() {
-    _currentJob.reset();
-    _replacedJobs.clear();
+    // The exit job's own step returns the citizen to the pool: that job is still running.
+    if (_currentJob) _replacedJobs.push_back(std::move(_currentJob));
+    if (!_inJobStep) _replacedJobs.clear();
 }
 
 void Citizen::RegisterType() {

@@ -66,6 +66,7 @@ private:
     std::unique_ptr<JobBase> _currentJob;
     // Jobs replaced during a frame step live until the step has returned.
     std::vector<std::unique_ptr<JobBase>> _replacedJobs;
+    bool _inJobStep = false;
     eMood _mood = eMood::NEUTRAL;
     float _animationIdleSwitchTimer = 0.0f;
     float _randomAnimationSwitchTime = 0.0f;
