@@ -15,7 +15,7 @@ namespace {
 // Set from Xlib's handlers when the window or the display went away from outside (another
 // program destroyed the window, the display server died). Xlib's defaults would exit() inside
 // a draw call, saving nothing; the frame loop quits through the saving path instead.
-volatile bool g_windowLost = false;
+bool g_windowLost = false;
 
 int OnXError(Display*, XErrorEvent*) {
     g_windowLost = true;
@@ -34,6 +34,7 @@ void WatchForLoss(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    g_windowLost = false;
     XSetErrorHandler(OnXError);
     XSetIOErrorHandler(OnXIOError);
     XSetIOErrorExitHandler(info.info.x11.display, OnXIOErrorExit, nullptr);
