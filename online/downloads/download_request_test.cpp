@@ -15,6 +15,7 @@
 #include "online/downloads/global_download_queue.h"
 #include "online/online_types.h"
 #include "platform/core/application.h"
+#include "platform/core/scene.h"
 #include "platform/net/loopback_http_server.h"
 #include "platform/testing/world.h"
 #include "platform/text/date_time.h"
@@ -366,6 +367,27 @@ TEST_F(DownloadRequestTest, FreshnessOfACopyFromItsHeaderFile) {
         // A copy found stale is replaced by the remote body.
         EXPECT_EQ(ReadFile(request->_pLocalFilePath()), c.local ? "local" : "remote");
     }
+}
+
+TEST_F(DownloadRequestTest, ARequestInFlightGoesOnAcrossASceneChangeAndTheQueueMovesOn) {
+    const std::string head = LoopbackHttpServer::Head("HTTP/1.1 200 OK", {}, 4);
+    server.Route("/late", {{{head, {}}, {"late", "answer"}}, false});
+    server.Route("/next", LoopbackHttpServer::Reply("HTTP/1.1 200 OK", {}, "next"));
+    GlobalDownloadQueue* queue = GlobalDownloadQueue::_pInstance();
+    ASSERT_NE(queue, nullptr);
+    auto late = Make<DownloadRequest_RemoteOnly>("/late");
+    auto next = Make<DownloadRequest_RemoteOnly>("/next");
+    queue->Download(late);
+    queue->Download(next);
+    ASSERT_TRUE(TickUntil([&] { return ServerCount() >= 1; }));
+    platform::Scene* first = platform::Scenes::ActiveScene();
+    platform::Scenes::SetActiveScene(platform::Scenes::CreateScene("Next"));
+    ASSERT_TRUE(platform::Scenes::UnloadScene(first));
+    for (int i = 0; i < 5; ++i) world.Tick();
+    server.OpenGate("answer");
+    ASSERT_TRUE(TickUntil([&] { return successes == 2; }));
+    EXPECT_EQ(late->_pResponseString(), "late");
+    EXPECT_EQ(next->_pResponseString(), "next");
 }
 
 }  // namespace
