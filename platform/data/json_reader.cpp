@@ -133,10 +133,18 @@ bool JsonReader::SkipComments() {
 }
 
 inline bool JsonReader::SkipSpace() {
-    while (_cur < _end && IsSpace(*_cur)) {
-        ++_cur;
-        // Indents go eight spaces at a time.
-        for (uint64_t word; _end - _cur >= 8 && (std::memcpy(&word, _cur, 8), word == kOnes * ' ');) _cur += 8;
+    for (; _cur < _end; ++_cur) {
+        const char c = *_cur;
+        if (c > ' ') break;
+        if (c == ' ' || c == '\r' || c == '\t') continue;
+        if (c != '\n') break;
+        // Deep indents go eight spaces at a time.
+        while (_end - _cur > 8) {
+            uint64_t word;
+            std::memcpy(&word, _cur + 1, 8);
+            if (word != kOnes * ' ') break;
+            _cur += 8;
+        }
     }
     return _cur == _end || *_cur != '/' || SkipComments();
 }
@@ -322,43 +330,88 @@ inline bool JsonReader::StringDone(JsonToken token) {
     return true;
 }
 
+// The exact double of a decimal whose significant digits fit 2^53 and whose power of ten is
+// exact too: one correctly rounded product or quotient of two exact doubles is the nearest
+// double to the text. False when the text needs the full conversion.
+bool FastDecimal(uint64_t significand, int64_t power, bool negative, double& value) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (significand > (uint64_t{1} << 53) || power < -22 || power > 22) return false;
+    const double digits = static_cast<double>(significand);
+    value = power < 0 ? digits / kPowers[-power] : digits * kPowers[power];
+    if (negative) value = -value;
+    return true;
+}
+
 bool JsonReader::ReadNumber() {
     const char* const start = _cur;
-    if (Peek() == '-') ++_cur;
-    if (Peek() == '0') {
-        ++_cur;
-    } else if (IsDigit(Peek())) {
-        while (IsDigit(Peek())) ++_cur;
+    const char* const end = _end;
+    const char* p = _cur;
+    const auto digitAt = [end](const char* at) { return at < end && IsDigit(*at); };
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    // The digits as they are scanned, while they fit; `dropped` when one did not.
+    uint64_t significand = 0;
+    bool dropped = false;
+    const auto scanDigits = [&] {
+        for (; digitAt(p); ++p) {
+            if (significand < (uint64_t{1} << 59))
+                significand = significand * 10 + static_cast<unsigned>(*p - '0');
+            else
+                dropped = true;
+        }
+    };
+    if (p < end && *p == '0') {
+        ++p;
+    } else if (digitAt(p)) {
+        scanDigits();
     } else {
+        _cur = p;
         return Fail(kValueInvalid);
     }
     bool integral = true;
-    if (Peek() == '.') {
-        ++_cur;
-        if (!IsDigit(Peek())) return Fail(kMissFraction);
-        while (IsDigit(Peek())) ++_cur;
+    int64_t power = 0;
+    if (p < end && *p == '.') {
+        ++p;
+        _cur = p;
+        if (!digitAt(p)) return Fail(kMissFraction);
+        const char* const fraction = p;
+        scanDigits();
+        power = -static_cast<int64_t>(p - fraction);
         integral = false;
     }
-    if (Peek() == 'e' || Peek() == 'E') {
-        ++_cur;
-        if (Peek() == '+' || Peek() == '-') ++_cur;
-        if (!IsDigit(Peek())) return Fail(kMissExponent);
-        while (IsDigit(Peek())) ++_cur;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool negativeExponent = p < end && *p == '-';
+        if (p < end && (*p == '+' || *p == '-')) ++p;
+        _cur = p;
+        if (!digitAt(p)) return Fail(kMissExponent);
+        int64_t exponent = 0;
+        for (; digitAt(p); ++p)
+            if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
+        power += negativeExponent ? -exponent : exponent;
         integral = false;
     }
-    if (integral && std::from_chars(start, _cur, _integer).ec == std::errc()) {
-        const bool fitsInt = _integer >= std::numeric_limits<int32_t>::min() && _integer <= std::numeric_limits<int32_t>::max();
-        _token = fitsInt ? JsonToken::Int : JsonToken::Long;
+    _cur = p;
+    if (integral && !dropped && significand < (uint64_t{1} << 59)) {
+        _integer = negative ? -static_cast<int64_t>(significand) : static_cast<int64_t>(significand);
+    } else if (!integral && !dropped && FastDecimal(significand, power, negative, _real)) {
+        _token = JsonToken::Double;
+        ValueDone();
+        return true;
+    } else if (!integral || std::from_chars(start, _cur, _integer).ec != std::errc()) {
+        // Integers beyond 64 bits land here too.
+        if (std::from_chars(start, _cur, _real).ec != std::errc()) {
+            if (DecimalMagnitude(std::string_view(start, static_cast<size_t>(_cur - start))) > 0)
+                return Fail(kNumberTooBig, static_cast<size_t>(start - _begin));
+            _real = negative ? -0.0 : 0.0;
+        }
+        _token = JsonToken::Double;
         ValueDone();
         return true;
     }
-    // Integers beyond 64 bits land here too.
-    if (std::from_chars(start, _cur, _real).ec != std::errc()) {
-        if (DecimalMagnitude(std::string_view(start, static_cast<size_t>(_cur - start))) > 0)
-            return Fail(kNumberTooBig, static_cast<size_t>(start - _begin));
-        _real = *start == '-' ? -0.0 : 0.0;
-    }
-    _token = JsonToken::Double;
+    const bool fitsInt = _integer >= std::numeric_limits<int32_t>::min() && _integer <= std::numeric_limits<int32_t>::max();
+    _token = fitsInt ? JsonToken::Int : JsonToken::Long;
     ValueDone();
     return true;
 }

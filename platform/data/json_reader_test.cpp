@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "platform/text/number_format.h"
 
 namespace platform::data {
 namespace {
@@ -137,6 +140,17 @@ TEST(JsonReader, NumbersAtTheIntLongDoubleBoundaries) {
         {"9007199254740993.0000000000000000000001", JsonToken::Double, 9007199254740994LL, 9007199254740994.0},
         {"2.4703282292062328e-324", JsonToken::Double, 0, 4.9406564584124654e-324},
         {"123456789012345678901234567890", JsonToken::Double, i64max, 1.2345678901234568e29},
+        // Around the short cut for texts with few digits and a small power of ten.
+        {"576460752303423487", JsonToken::Long, 576460752303423487LL, 576460752303423487.0},
+        {"576460752303423488", JsonToken::Long, 576460752303423488LL, 576460752303423488.0},
+        {"9007199254740992e22", JsonToken::Double, i64max, 9.007199254740992e37},
+        {"9007199254740993e-22", JsonToken::Double, 0, 9.007199254740993e-07},
+        {"1e22", JsonToken::Double, i64max, 1e22},
+        {"1e23", JsonToken::Double, i64max, 1e23},
+        {"0.3", JsonToken::Double, 0, 0.3},
+        {"-4.925e+3", JsonToken::Double, -4925, -4925.0},
+        {"1.786e-3", JsonToken::Double, 0, 0.001786},
+        {"0.0000000000000000000000000123", JsonToken::Double, 0, 1.23e-26},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -148,6 +162,38 @@ TEST(JsonReader, NumbersAtTheIntLongDoubleBoundaries) {
         EXPECT_EQ(std::signbit(reader.DoubleValue()), std::signbit(c.doubleValue));
         EXPECT_FALSE(reader.Read());
         EXPECT_FALSE(reader.HasError()) << reader.Error();
+    }
+}
+
+// Every double is the nearest to its text, whichever way it is converted.
+TEST(JsonReader, DoublesReadAsTheStandardConversionReadsThem) {
+    uint64_t seed = 7;
+    const auto next = [&](uint64_t bound) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        return (seed >> 33) % bound;
+    };
+    for (int i = 0; i < 100000; ++i) {
+        std::string text = next(2) ? "-" : "";
+        const uint64_t whole = next(12), fraction = next(12);
+        text += whole == 0 ? '0' : static_cast<char>('1' + next(9));
+        for (uint64_t d = 1; d < whole; ++d) text += static_cast<char>('0' + next(10));
+        if (fraction > 0) text += '.';
+        for (uint64_t d = 0; d < fraction; ++d) text += static_cast<char>('0' + next(10));
+        if (next(2)) {
+            text += 'e';
+            text::AppendPaddedInt(text, static_cast<int64_t>(next(80)) - 40, 1);
+        }
+        SCOPED_TRACE(text);
+        JsonReader reader(text);
+        ASSERT_TRUE(reader.Read()) << reader.Error();
+        double expected = 0.0;
+        ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), expected).ec, std::errc());
+        if (reader.Token() == JsonToken::Double) {
+            ASSERT_EQ(reader.DoubleValue(), expected);
+            ASSERT_EQ(std::signbit(reader.DoubleValue()), std::signbit(expected));
+        } else {
+            ASSERT_EQ(static_cast<double>(reader.LongValue()), expected);
+        }
     }
 }
 
