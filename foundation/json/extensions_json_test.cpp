@@ -246,12 +246,11 @@ TEST(ExtensionsJsonTest, LoadedNodesOutliveTheirRootAndStayUsable) {
     EXPECT_EQ(Extensions::TryGetString(inner, "added member number 39", ""), longText);
     EXPECT_EQ(text->GetString(), longText);
     EXPECT_EQ(Compact(inner->Get("list")), "[1,2.5,\"s\",3]");
-    const VexloEngine::JsonString key = inner->Members()[0].first;  // a copy of its own
+    const std::string key(inner->Members()[0].first);
     inner.reset();
     EXPECT_EQ(text->GetString(), longText);
     text.reset();
     EXPECT_EQ(key, "a long key beyond any short text");
-    EXPECT_EQ(key.get_allocator().arena, nullptr);
 }
 
 // Nodes shared between documents keep the document they came from.
@@ -268,6 +267,48 @@ TEST(ExtensionsJsonTest, ASharedChildKeepsItsOwnDocument) {
     JsonNodePtr copy = Extensions::DeepCopyJson(target);
     target.reset();
     EXPECT_EQ(Extensions::JsonAtPath(copy, "shared/name")->GetString(), "a text of the source document");
+}
+
+// A document is freed when nothing outside holds it, also when its nodes were set into each
+// other, and it lets go of the nodes from elsewhere set into it.
+TEST(ExtensionsJsonTest, ADocumentLinkedToItselfIsFreedAndFreesWhatItHeld) {
+    std::weak_ptr<JsonNode> document;
+    std::weak_ptr<JsonNode> held;
+    {
+        JsonNodePtr root = Extensions::LoadJson("{\"a\":{\"b\":[1,2]},\"list\":[3]}");
+        ASSERT_TRUE(root);
+        document = root;
+        root->Set("self", root);
+        root->Get("list")->Add(root->Get("a"));
+        JsonNodePtr outside = JsonNode::MakeObject();
+        outside->Set("x", JsonNode::Make(int32_t{5}));
+        held = outside;
+        root->Get("a")->Set("outside", outside);
+        root->Set("a", JsonNode::Make("replaced"));
+        EXPECT_EQ(Compact(root->Get("list")), "[3,{\"b\":[1,2],\"outside\":{\"x\":5}}]");
+        EXPECT_EQ(root->Get("self"), root);
+        EXPECT_FALSE(held.expired());
+    }
+    EXPECT_TRUE(document.expired());
+    EXPECT_TRUE(held.expired());
+}
+
+// Loaded objects of many members find every key, after growing and removing too.
+TEST(ExtensionsJsonTest, LargeLoadedObjectsFindTheirKeys) {
+    std::string text = "{";
+    for (int i = 0; i < 40; ++i) text += (i ? ",\"k" : "\"k") + platform::text::ToString(i) + "\":" + platform::text::ToString(i);
+    text += ",\"k7\":-7}";
+    JsonNodePtr object = Extensions::LoadJson(text);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->Count(), 40u);
+    EXPECT_EQ(object->Get("k7")->GetInt(), -7);
+    for (int i = 40; i < 100; ++i) object->Set("k" + platform::text::ToString(i), JsonNode::Make(i));
+    object->Remove("k3");
+    EXPECT_EQ(object->Count(), 99u);
+    EXPECT_EQ(object->Get("k3"), nullptr);
+    for (int i = 0; i < 100; ++i)
+        if (i != 3 && i != 7) EXPECT_EQ(Extensions::TryGetInt(object, "k" + platform::text::ToString(i), -1), i);
+    EXPECT_EQ(object->Members()[3].first, "k4");
 }
 
 TEST(ExtensionsJsonTest, WritingReportsProblemsThroughTheHandler) {

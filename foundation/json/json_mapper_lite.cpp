@@ -40,37 +40,37 @@ bool JsonMapperLite::Next(JsonReader& reader) {
 // The arena of one load, and the finished children of the containers still open: each
 // container takes its own at its end, so that its list is made once at its final size.
 struct JsonMapperLite::Load {
-    JsonArena* arena;
-    std::vector<JsonNode::Member> members;
-    std::vector<JsonNodePtr> elements;
+    JsonArena& arena;
+    std::vector<std::pair<std::string_view, JsonNode*>> members;
+    std::vector<JsonNode*> elements;
 };
 
-JsonNodePtr JsonMapperLite::ReadValue(const JsonReader& reader, JsonArena* arena) {
+JsonNode* JsonMapperLite::ReadValue(const JsonReader& reader, JsonArena& arena) {
     switch (reader.Token()) {
-        case JsonToken::Int: return JsonNode::MakeIn(arena, reader.IntValue());
-        case JsonToken::Long: return JsonNode::MakeIn(arena, reader.LongValue());
-        case JsonToken::Double: return JsonNode::MakeIn(arena, reader.DoubleValue());
-        case JsonToken::String: return JsonNode::MakeIn(arena, reader.StringValue());
-        case JsonToken::Boolean: return JsonNode::MakeIn(arena, reader.BoolValue());
+        case JsonToken::Int: return arena.New(reader.IntValue());
+        case JsonToken::Long: return arena.New(reader.LongValue());
+        case JsonToken::Double: return arena.New(reader.DoubleValue());
+        case JsonToken::String: return arena.New(reader.StringValue());
+        case JsonToken::Boolean: return arena.New(reader.BoolValue());
         default: return nullptr;
     }
 }
 
 JsonNodePtr JsonMapperLite::ToObject(JsonReader& reader) {
-    Load load{JsonArena::Begin(), {}, {}};
-    JsonNodePtr root = ToObject(reader, load);
-    load.arena->Release();  // the nodes hold it from here on
-    return root;
+    const std::shared_ptr<JsonArena> arena = JsonArena::Begin();
+    Load load{*arena, {}, {}};
+    JsonNode* root = ToObject(reader, load);
+    return root ? arena->Handle(root) : nullptr;
 }
 
-JsonNodePtr JsonMapperLite::ToObject(JsonReader& reader, Load& load) {
+JsonNode* JsonMapperLite::ToObject(JsonReader& reader, Load& load) {
     _loadedAnything = false;
-    JsonNodePtr root;
+    JsonNode* root = nullptr;
     while (Next(reader)) {
         switch (reader.Token()) {
             case JsonToken::ObjectStart: root = ReadObject(reader, load); break;
             case JsonToken::ArrayStart:
-                if (!root) root = JsonNode::MakeIn(load.arena);
+                if (!root) root = load.arena.New();
                 ReadArray(reader, *root, load);
                 break;
             case JsonToken::ObjectEnd: break;
@@ -81,25 +81,23 @@ JsonNodePtr JsonMapperLite::ToObject(JsonReader& reader, Load& load) {
     return _loadedAnything ? root : nullptr;
 }
 
-JsonNodePtr JsonMapperLite::ReadObject(JsonReader& reader, Load& load) {
-    auto node = JsonNode::MakeIn(load.arena);
+JsonNode* JsonMapperLite::ReadObject(JsonReader& reader, Load& load) {
+    JsonNode* node = load.arena.New();
     const std::size_t first = load.members.size();
     // Values follow their names, which wait on the list.
-    const auto add = [&](JsonNodePtr value) {
-        load.members.back().second = std::move(value);
+    const auto add = [&](JsonNode* value) {
+        load.members.back().second = value;
         _loadedAnything = true;
     };
     while (Next(reader) && reader.Token() != JsonToken::ObjectEnd) {
         const JsonToken token = reader.Token();
         switch (token) {
-            case JsonToken::PropertyName:
-                load.members.emplace_back(JsonString(reader.StringValue(), JsonAllocator<char>(load.arena)), nullptr);
-                break;
+            case JsonToken::PropertyName: load.members.emplace_back(node->CopyText(reader.StringValue()), nullptr); break;
             case JsonToken::ObjectStart: add(ReadObject(reader, load)); break;
             case JsonToken::ArrayStart: {
-                auto array = JsonNode::MakeIn(load.arena);
+                JsonNode* array = load.arena.New();
                 ReadArray(reader, *array, load);
-                add(std::move(array));
+                add(array);
                 break;
             }
             case JsonToken::Int:
@@ -107,11 +105,11 @@ JsonNodePtr JsonMapperLite::ReadObject(JsonReader& reader, Load& load) {
             case JsonToken::Double:
             case JsonToken::String:
             case JsonToken::Boolean: add(ReadValue(reader, load.arena)); break;
-            case JsonToken::Null: add(JsonNode::MakeIn(load.arena, std::string_view("Null"))); break;
+            case JsonToken::Null: add(load.arena.New(std::string_view("Null"))); break;
             default: platform::Log::Warning(std::string("Unhandled Token: ") + TokenName(token)); break;
         }
     }
-    node->SetAll(std::span(load.members).subspan(first));
+    node->AdoptMembers(std::span(load.members).subspan(first));
     load.members.resize(first);
     return node;
 }
@@ -123,9 +121,9 @@ void JsonMapperLite::ReadArray(JsonReader& reader, JsonNode& node, Load& load) {
         switch (reader.Token()) {
             case JsonToken::ObjectStart: load.elements.push_back(ReadObject(reader, load)); break;
             case JsonToken::ArrayStart: {
-                auto array = JsonNode::MakeIn(load.arena);
+                JsonNode* array = load.arena.New();
                 ReadArray(reader, *array, load);
-                load.elements.push_back(std::move(array));
+                load.elements.push_back(array);
                 break;
             }
             case JsonToken::Int:
@@ -137,7 +135,7 @@ void JsonMapperLite::ReadArray(JsonReader& reader, JsonNode& node, Load& load) {
         }
         _loadedAnything = true;
     }
-    node.AddAll(std::span(load.elements).subspan(first));
+    node.AdoptElements(std::span(load.elements).subspan(first));
     load.elements.resize(first);
 }
 

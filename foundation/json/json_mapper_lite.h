@@ -20,12 +20,12 @@ public:
 private:
     struct Load;
 
-    static JsonNodePtr ToObject(platform::data::JsonReader& reader, Load& load);
+    static JsonNode* ToObject(platform::data::JsonReader& reader, Load& load);
     static bool Next(platform::data::JsonReader& reader);
-    static JsonNodePtr ReadObject(platform::data::JsonReader& reader, Load& load);
+    static JsonNode* ReadObject(platform::data::JsonReader& reader, Load& load);
     static void ReadArray(platform::data::JsonReader& reader, JsonNode& node, Load& load);
     // A node for a value token, or null for any other token.
-    static JsonNodePtr ReadValue(const platform::data::JsonReader& reader, JsonArena* arena);
+    static JsonNode* ReadValue(const platform::data::JsonReader& reader, JsonArena& arena);
 };
 
 }  // namespace VexloEngine

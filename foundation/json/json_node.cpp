@@ -1,6 +1,7 @@
 #include "foundation/json/json_node.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/log.h"
 
@@ -20,9 +21,17 @@ const char* JsonTypeName(JsonType type) {
     return "None";
 }
 
-JsonArena* JsonArena::Begin() { return new JsonArena(); }
+// ---- JsonArena ---------------------------------------------------------------------------
+
+std::shared_ptr<JsonArena> JsonArena::Begin() {
+    std::shared_ptr<JsonArena> arena(new JsonArena(), [](JsonArena* a) { delete a; });
+    arena->_self = arena;
+    return arena;
+}
 
 JsonArena::~JsonArena() {
+    // Only the nodes holding others have anything to let go of; the rest is memory.
+    for (JsonNode* node : _holders) node->DropContents();
     for (void* block : _blocks) ::operator delete(block);
 }
 
@@ -39,9 +48,74 @@ void* JsonArena::AllocateInNewBlock(std::size_t bytes) {
     return _block;
 }
 
-void JsonArena::Release() {
-    if (_holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+// ---- Memory of a node ----------------------------------------------------------------------
+
+void* JsonNode::Allocate(std::size_t bytes, std::size_t alignment) {
+    return _arena ? _arena->Allocate(bytes, alignment) : ::operator new(bytes);
 }
+
+void JsonNode::Free(void* memory, std::size_t bytes) {
+    if (!_arena && memory) ::operator delete(memory, bytes);
+}
+
+std::string_view JsonNode::CopyText(std::string_view text) {
+    if (text.empty()) return {};
+    char* copy = static_cast<char*>(Allocate(text.size(), 1));
+    std::memcpy(copy, text.data(), text.size());
+    return {copy, text.size()};
+}
+
+void JsonNode::FreeText(std::string_view text) { Free(const_cast<char*>(text.data()), text.size()); }
+
+void JsonNode::SetText(std::string_view value) {
+    const std::string_view copy = CopyText(value);
+    _text = const_cast<char*>(copy.data());
+    _length = copy.size();
+}
+
+JsonNode::~JsonNode() { DropContents(); }
+
+void JsonNode::DropContents() {
+    if (_type == JsonType::String) {
+        FreeText(std::string_view(_text, _length));
+    } else if (_type == JsonType::Object && _members) {
+        for (uint32_t i = 0; i < _count; ++i) FreeText(_members[i].key);
+        std::destroy_n(_members, _count);
+        Free(_members, _lists.capacity * sizeof(Slot) + _lists.indexSlots * sizeof(uint32_t));
+    } else if (_type == JsonType::Array && _elements) {
+        std::destroy_n(_elements, _count);
+        Free(_elements, _lists.capacity * sizeof(JsonNodePtr));
+    }
+    _long = 0;
+    _count = 0;
+    _lists = {0, 0};
+}
+
+JsonNodePtr JsonNode::Keep(JsonNodePtr value) {
+    if (!_arena || !value) return value;
+    if (value->_arena == _arena) return JsonNodePtr(JsonNodePtr(), value.get());
+    if (!_holdsOthers) {
+        _holdsOthers = true;
+        _arena->AddHolder(this);
+    }
+    return value;
+}
+
+JsonNodePtr JsonNode::Give(const JsonNodePtr& kept) const {
+    if (kept && _arena && kept->_arena == _arena) return _arena->Handle(kept.get());
+    return kept;
+}
+
+JsonNode::Member JsonNode::ReadMember::operator()(const JsonNode& node, std::size_t at) const {
+    const Slot& slot = node._members[at];
+    return {slot.key, node.Give(slot.value)};
+}
+
+JsonNodePtr JsonNode::ReadElement::operator()(const JsonNode& node, std::size_t at) const {
+    return node.Give(node._elements[at]);
+}
+
+// ---- Objects -----------------------------------------------------------------------------
 
 JsonNodePtr JsonNode::MakeObject() {
     auto node = std::make_shared<JsonNode>();
@@ -55,57 +129,25 @@ JsonNodePtr JsonNode::MakeArray() {
     return node;
 }
 
-JsonNode::~JsonNode() {
-    if (!_children) return;
-    JsonAllocator<Children> allocator(_string.get_allocator());
-    std::destroy_at(_children);
-    allocator.deallocate(_children, 1);
-}
-
-JsonNode::Children& JsonNode::OwnChildren() {
-    if (!_children) {
-        JsonAllocator<Children> allocator(_string.get_allocator());
-        _children = std::construct_at(allocator.allocate(1), _string.get_allocator());
-    }
-    return *_children;
-}
-
-const JsonNode::MemberList& JsonNode::Members() const {
-    static const MemberList& none = *new MemberList();  // immortal: statics may read it at exit
-    return _children ? _children->members : none;
-}
-
-const JsonNode::ElementList& JsonNode::Elements() const {
-    static const ElementList& none = *new ElementList();
-    return _children ? _children->elements : none;
-}
-
-std::size_t JsonNode::Count() const {
-    if (_type == JsonType::Object) return Members().size();
-    if (_type == JsonType::Array) return Elements().size();
-    return 0;
-}
-
 long JsonNode::IndexOf(std::string_view key) const {
-    if (_type != JsonType::Object || !_children) return -1;
-    const MemberList& members = _children->members;
-    const auto& index = _children->index;
-    if (!index.empty()) {
-        const std::size_t mask = index.size() - 1;
+    if (_type != JsonType::Object) return -1;
+    if (_count > kIndexThreshold) {
+        const uint32_t* index = Index();
+        const std::size_t mask = _lists.indexSlots - 1;
         for (std::size_t slot = std::hash<std::string_view>{}(key) & mask;; slot = (slot + 1) & mask) {
             const uint32_t entry = index[slot];
             if (entry == 0) return -1;
-            if (members[entry - 1].first == key) return static_cast<long>(entry - 1);
+            if (_members[entry - 1].key == key) return static_cast<long>(entry - 1);
         }
     }
-    for (std::size_t i = 0; i < members.size(); ++i)
-        if (members[i].first == key) return static_cast<long>(i);
+    for (uint32_t i = 0; i < _count; ++i)
+        if (_members[i].key == key) return static_cast<long>(i);
     return -1;
 }
 
 JsonNodePtr JsonNode::Get(std::string_view key) const {
     const long index = IndexOf(key);
-    return index < 0 ? nullptr : _children->members[static_cast<std::size_t>(index)].second;
+    return index < 0 ? nullptr : Give(_members[index].value);
 }
 
 bool JsonNode::BecomeObject(const char* operation) {
@@ -120,82 +162,105 @@ bool JsonNode::Set(std::string_view key, JsonNodePtr value) {
     if (!BecomeObject("Set")) return false;
     const long index = IndexOf(key);
     if (index >= 0)
-        _children->members[static_cast<std::size_t>(index)].second = std::move(value);
+        _members[index].value = Keep(std::move(value));
     else
-        Append(key, std::move(value));
+        AppendMember(CopyText(key), Keep(std::move(value)));
     return true;
 }
 
-bool JsonNode::SetAll(std::span<Member> members) {
-    if (members.empty()) return true;
-    if (!BecomeObject("Set")) return false;
-    MemberList& own = OwnChildren().members;
-    own.reserve(own.size() + members.size());
-    for (Member& member : members) {
-        const long index = IndexOf(member.first);
-        if (index >= 0)
-            own[static_cast<std::size_t>(index)].second = std::move(member.second);
-        else
-            Append(std::move(member.first), std::move(member.second));
+// Room for `capacity` children; objects above the threshold also get an index at most half
+// full, behind their members.
+void JsonNode::Reserve(std::size_t capacity) {
+    if (capacity <= _lists.capacity) return;
+    if (_type == JsonType::Object) {
+        uint32_t slots = 0;
+        if (capacity > kIndexThreshold)
+            for (slots = 64; slots < capacity * 2; slots *= 2) {}
+        Slot* members = static_cast<Slot*>(Allocate(capacity * sizeof(Slot) + slots * sizeof(uint32_t), alignof(Slot)));
+        std::uninitialized_move_n(_members, _count, members);
+        std::destroy_n(_members, _count);
+        Free(_members, _lists.capacity * sizeof(Slot) + _lists.indexSlots * sizeof(uint32_t));
+        _members = members;
+        _lists = {static_cast<uint32_t>(capacity), slots};
+        RebuildIndex();
+    } else {
+        auto* elements = static_cast<JsonNodePtr*>(Allocate(capacity * sizeof(JsonNodePtr), alignof(JsonNodePtr)));
+        std::uninitialized_move_n(_elements, _count, elements);
+        std::destroy_n(_elements, _count);
+        Free(_elements, _lists.capacity * sizeof(JsonNodePtr));
+        _elements = elements;
+        _lists = {static_cast<uint32_t>(capacity), 0};
     }
-    return true;
 }
 
-// The key is made with this node's allocator: a key from another arena is copied.
-template <typename Key>
-void JsonNode::Append(Key&& key, JsonNodePtr value) {
-    Children& children = OwnChildren();
-    MemberList& members = children.members;
-    members.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<Key>(key), members.get_allocator()),
-                         std::forward_as_tuple(std::move(value)));
-    if (members.size() > kIndexThreshold) {
-        if (members.size() * 2 > children.index.size())
+// The key is already in this node's memory.
+void JsonNode::AppendMember(std::string_view key, JsonNodePtr value) {
+    if (_count == _lists.capacity) Reserve(std::max<std::size_t>(4, _lists.capacity * 2));
+    std::construct_at(_members + _count, Slot{key, std::move(value)});
+    ++_count;
+    if (_count > kIndexThreshold) {
+        if (_count == kIndexThreshold + 1)
             RebuildIndex();
         else
-            IndexMember(members.size() - 1);
+            IndexMember(_count - 1);
     }
 }
 
 void JsonNode::IndexMember(std::size_t position) {
-    auto& index = _children->index;
-    const std::size_t mask = index.size() - 1;
-    std::size_t slot = std::hash<std::string_view>{}(_children->members[position].first) & mask;
+    uint32_t* index = Index();
+    const std::size_t mask = _lists.indexSlots - 1;
+    std::size_t slot = std::hash<std::string_view>{}(_members[position].key) & mask;
     while (index[slot] != 0) slot = (slot + 1) & mask;
     index[slot] = static_cast<uint32_t>(position + 1);
 }
 
 void JsonNode::RebuildIndex() {
-    auto& index = _children->index;
-    const std::size_t count = _children->members.size();
-    index.clear();
-    if (count <= kIndexThreshold) return;
-    std::size_t slots = 64;
-    while (slots < count * 4) slots *= 2;
-    index.resize(slots, 0);
-    for (std::size_t i = 0; i < count; ++i) IndexMember(i);
+    if (_count <= kIndexThreshold) return;
+    std::fill_n(Index(), _lists.indexSlots, 0u);
+    for (std::size_t i = 0; i < _count; ++i) IndexMember(i);
 }
 
 bool JsonNode::Remove(std::string_view key) {
     const long index = IndexOf(key);
     if (index < 0) return false;
-    _children->members.erase(_children->members.begin() + index);
-    RebuildIndex();
+    RemoveMember(static_cast<std::size_t>(index));
     return true;
 }
 
 bool JsonNode::RemoveValue(const JsonNode* value) {
-    if (_type != JsonType::Object || !_children) return false;
-    MemberList& members = _children->members;
-    auto it = std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.second.get() == value; });
-    if (it == members.end()) return false;
-    members.erase(it);
-    RebuildIndex();
-    return true;
+    if (_type != JsonType::Object) return false;
+    for (uint32_t i = 0; i < _count; ++i) {
+        if (_members[i].value.get() != value) continue;
+        RemoveMember(i);
+        return true;
+    }
+    return false;
 }
 
+void JsonNode::RemoveMember(std::size_t index) {
+    FreeText(_members[index].key);
+    std::move(_members + index + 1, _members + _count, _members + index);
+    std::destroy_at(_members + --_count);
+    RebuildIndex();
+}
+
+void JsonNode::AdoptMembers(std::span<const std::pair<std::string_view, JsonNode*>> members) {
+    if (members.empty()) return;  // an empty object stays a fresh node, as one made in code
+    _type = JsonType::Object;
+    Reserve(members.size());
+    for (const auto& [key, value] : members) {
+        const long index = IndexOf(key);
+        if (index >= 0)
+            _members[index].value = JsonNodePtr(JsonNodePtr(), value);
+        else
+            AppendMember(key, JsonNodePtr(JsonNodePtr(), value));
+    }
+}
+
+// ---- Arrays ------------------------------------------------------------------------------
+
 JsonNodePtr JsonNode::At(std::size_t index) const {
-    const ElementList& elements = Elements();
-    return _type == JsonType::Array && index < elements.size() ? elements[index] : nullptr;
+    return _type == JsonType::Array && index < _count ? Give(_elements[index]) : nullptr;
 }
 
 bool JsonNode::BecomeArray() {
@@ -207,33 +272,31 @@ bool JsonNode::BecomeArray() {
 
 bool JsonNode::Add(JsonNodePtr element) {
     if (!BecomeArray()) return false;
-    OwnChildren().elements.push_back(std::move(element));
+    if (_count == _lists.capacity) Reserve(std::max<std::size_t>(4, _lists.capacity * 2));
+    std::construct_at(_elements + _count, Keep(std::move(element)));
+    ++_count;
     return true;
 }
 
-bool JsonNode::AddAll(std::span<JsonNodePtr> elements) {
-    if (elements.empty()) return true;
-    if (!BecomeArray()) return false;
-    ElementList& own = OwnChildren().elements;
-    own.insert(own.end(), std::make_move_iterator(elements.begin()), std::make_move_iterator(elements.end()));
-    return true;
+void JsonNode::AdoptElements(std::span<JsonNode* const> elements) {
+    _type = JsonType::Array;
+    if (elements.empty()) return;
+    Reserve(elements.size());
+    for (JsonNode* element : elements) std::construct_at(_elements + _count++, JsonNodePtr(), element);
 }
 
 void JsonNode::SetArray() {
+    DropContents();
     _type = JsonType::Array;
-    _string.clear();
-    if (!_children) return;
-    _children->members.clear();
-    _children->index.clear();
-    _children->elements.clear();
 }
 
 bool JsonNode::RemoveElement(const JsonNode* element) {
-    if (_type != JsonType::Array || !_children) return false;
-    ElementList& elements = _children->elements;
-    auto it = std::find_if(elements.begin(), elements.end(), [&](const JsonNodePtr& e) { return e.get() == element; });
-    if (it == elements.end()) return false;
-    elements.erase(it);
+    if (_type != JsonType::Array) return false;
+    JsonNodePtr* const end = _elements + _count;
+    JsonNodePtr* it = std::find_if(_elements, end, [&](const JsonNodePtr& e) { return e.get() == element; });
+    if (it == end) return false;
+    std::move(it + 1, end, it);
+    std::destroy_at(_elements + --_count);
     return true;
 }
 
