@@ -331,10 +331,10 @@ void Runtime::RunDestroys() {
 template <Runtime::FrameCall call>
 void Runtime::RunFrameCall() {
     // Only starts add to these lists, and none run during the loop; calls may take entries off
-    // (leaving null slots), never move them.
+    // (leaving null slots), never move them. So the list is walked where it lies.
     const std::vector<Behaviour*>& due = State().calls[static_cast<std::size_t>(call)].due;
-    for (std::size_t i = 0; i < due.size(); ++i) {
-        Behaviour* b = due[i];
+    for (Behaviour* const *at = due.data(), *const *end = at + due.size(); at != end; ++at) {
+        Behaviour* b = *at;
         if (!b) continue;
         if constexpr (call == FrameCall::Update)
             b->Update();
