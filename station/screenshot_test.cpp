@@ -246,10 +246,11 @@ std::string ReadText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// However a windowed run ends, the quit path runs and the progress is stored; a window lost
-// from outside says so in one line and exits non-zero. STATION_UNDER_TEST runs another build.
-TEST(Window, ClosedByASignalOrLostFromOutsideQuitsAndSaves) {
-    enum class End { Signal, WindowDestroyed, DisplayGone };
+// However a windowed run ends (closed, a signal, the window or the display lost), the quit path
+// runs and the progress is stored; a window lost from outside says so in one line and exits 1.
+// STATION_UNDER_TEST runs another build of the program.
+TEST(Window, ClosedSignalledOrLostFromOutsideItQuitsAndSaves) {
+    enum class End { Closed, Signal, WindowDestroyed, DisplayGone };
     struct Case {
         const char* name;
         End end;
@@ -257,6 +258,7 @@ TEST(Window, ClosedByASignalOrLostFromOutsideQuitsAndSaves) {
         const char* line;
     };
     const Case cases[] = {
+        {"closed as a person closes it", End::Closed, 0, nullptr},
         {"SIGTERM", End::Signal, 0, nullptr},
         {"window destroyed by another program", End::WindowDestroyed, 1, "station: the window was lost\n"},
         {"display server gone", End::DisplayGone, 1, "station: the window was lost\n"},
@@ -283,6 +285,17 @@ TEST(Window, ClosedByASignalOrLostFromOutsideQuitsAndSaves) {
         ASSERT_NE(window, 0u) << "no window showed";
         std::this_thread::sleep_for(std::chrono::seconds(2));  // a few frames of play
         switch (c.end) {
+            case End::Closed: {
+                XEvent close{};
+                close.xclient.type = ClientMessage;
+                close.xclient.window = window;
+                close.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+                close.xclient.format = 32;
+                close.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+                XSendEvent(x, window, False, NoEventMask, &close);
+                XSync(x, False);
+                break;
+            }
             case End::Signal: kill(pid, SIGTERM); break;
             case End::WindowDestroyed:
                 XDestroyWindow(x, window);
