@@ -267,7 +267,11 @@ Pose BlendPoses(const Pose& a, const Pose& b, float weight) {
 
 void ApplyPose(SceneObject* root, const Pose& pose) {
     if (!root) return;
-    std::vector<std::pair<const std::string*, Channels>> targets;
+    // The list is kept from one call to the next so that a frame's poses allocate nothing; a
+    // call made while it is in use starts a list of its own.
+    static std::vector<std::pair<const std::string*, Channels>> kept;
+    std::vector<std::pair<const std::string*, Channels>> targets = std::move(kept);
+    targets.clear();
     for (const PoseValue& v : pose) {
         auto it = std::find_if(targets.begin(), targets.end(), [&](const auto& t) { return *t.first == v.path; });
         if (it == targets.end()) {
@@ -280,6 +284,7 @@ void ApplyPose(SceneObject* root, const Pose& pose) {
         Transform* t = path->empty() ? root->GetTransform() : root->GetTransform()->Find(*path);
         if (t) ApplyChannels(t, channels);
     }
+    kept = std::move(targets);
 }
 
 void SendAnimationEvent(SceneObject* target, const AnimationEvent& event) {

@@ -518,22 +518,22 @@ void Animator::StepLayer(const Ref<Animator>& self, int layer, double deltaTime)
 
 void Animator::ApplyLayerPose(int layer) {
     const LayerRuntime& rt = _layers[layer];
-    auto sample = [&](int state, double time) {
-        Pose pose;
+    auto sample = [&](int state, double time, Pose& pose) {
+        pose.clear();
         const AnimatorState& s = StateOf(layer, state);
         if (const AnimationClip* clip = s.clipAsset.Get(); clip && s.length > 0.0f) {
             const float clipTime = static_cast<float>(time / s.length * clip->Length());
             clip->Evaluate(AnimationClip::WrapTime(clipTime, clip->Length(), s.loop ? WrapMode::Loop : WrapMode::Once),
                            pose);
         }
-        return pose;
     };
-    Pose pose = sample(rt.current, rt.time);
+    sample(rt.current, rt.time, _pose);
     if (rt.next >= 0) {
         const float weight = rt.duration > 0.0f ? static_cast<float>(std::min(1.0, rt.elapsed / rt.duration)) : 1.0f;
-        pose = BlendPoses(pose, sample(rt.next, rt.nextTime), weight);
+        sample(rt.next, rt.nextTime, _nextPose);
+        _pose = BlendPoses(_pose, _nextPose, weight);
     }
-    if (!pose.empty()) ApplyPose(GetSceneObject(), pose);
+    if (!_pose.empty()) ApplyPose(GetSceneObject(), _pose);
 }
 
 bool Animator::IsQuiet() const {

@@ -190,6 +190,8 @@ private:
     bool _hasBehaviours = false;  // some state of some layer has a behaviour
     bool _asleep = false;
     double _asleepSince = 0.0;  // the update mode's clock when it fell asleep
+    // A frame's sampled poses, kept so that sampling a clip allocates nothing once warm.
+    Pose _pose, _nextPose;
 };
 
 }  // namespace platform
