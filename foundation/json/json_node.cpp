@@ -54,8 +54,9 @@ void* JsonNode::Allocate(std::size_t bytes, std::size_t alignment) {
     return _arena ? _arena->Allocate(bytes, alignment) : ::operator new(bytes);
 }
 
-void JsonNode::Free(void* memory, std::size_t bytes) {
-    if (!_arena && memory) ::operator delete(memory, bytes);
+void JsonNode::Free(void* memory, [[maybe_unused]] std::size_t bytes) {
+    // Unsized: clang 14 builds without sized deallocation.
+    if (!_arena && memory) ::operator delete(memory);
 }
 
 std::string_view JsonNode::CopyText(std::string_view text) {
