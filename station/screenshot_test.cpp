@@ -223,6 +223,10 @@ TEST(Screenshot, ABrokenFirstSceneShowsTheErrorAsText) {
     EXPECT_GT(dark, samples * 3 / 4) << "on a plain ground";
 }
 
+// The station's windows come and go while it starts: a window that has gone between listing and
+// asking is not an error of this test's, which Xlib's default handler would end the test process for.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 // The station's top-level window on the display, once it is shown; 0 if it is not there.
 Window FindStationWindow(Display* display) {
     Window root = 0, parent = 0, *children = nullptr;
@@ -271,6 +275,7 @@ TEST(Window, ClosedSignalledOrLostFromOutsideItQuitsAndSaves) {
         if (display.Name().empty()) GTEST_SKIP() << "Xvfb is not installed";
         Display* x = XOpenDisplay(display.Name().c_str());
         ASSERT_NE(x, nullptr);
+        XSetErrorHandler(IgnoreXErrors);
         platform::testing::TempFolder folder;
         const std::string errors = folder.Path() + "/errors.txt";
         const pid_t pid = Start({station, "--content", STATION_CONTENT, "--data-dir", folder.Path() + "/data"},
