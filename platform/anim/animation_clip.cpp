@@ -137,7 +137,8 @@ void AnimationClip::Sample(SceneObject* root, float time) const {
     if (_curves.empty()) return;
     Pose pose;
     Evaluate(time, pose);
-    ApplyPose(root, pose);
+    PoseTargets targets;
+    ApplyPose(root, pose, targets);
 }
 
 void AnimationClip::FireEvents(SceneObject* root, double from, double to, WrapMode mode, bool includeFrom) const {
@@ -265,7 +266,22 @@ Pose BlendPoses(const Pose& a, const Pose& b, float weight) {
     return out;
 }
 
-void ApplyPose(SceneObject* root, const Pose& pose) {
+Transform* PoseTargets::Find(SceneObject* root, const std::string& path) {
+    if (_root.Get() != root || _version != Transform::HierarchyVersion()) {
+        _targets.clear();
+        _root = root;
+        _version = Transform::HierarchyVersion();
+    }
+    auto it = std::find_if(_targets.begin(), _targets.end(), [&](const Target& t) { return t.path == path; });
+    if (it != _targets.end() && (!it->named || it->transform)) return it->transform.Get();
+    Transform* t = path.empty() ? root->GetTransform() : root->GetTransform()->Find(path);
+    if (it == _targets.end()) it = _targets.insert(_targets.end(), Target{path, nullptr, false});
+    it->transform = t;
+    it->named = t != nullptr;
+    return t;
+}
+
+void ApplyPose(SceneObject* root, const Pose& pose, PoseTargets& found) {
     if (!root) return;
     // The list is kept from one call to the next so that a frame's poses allocate nothing; a
     // call made while it is in use starts a list of its own.
@@ -281,8 +297,7 @@ void ApplyPose(SceneObject* root, const Pose& pose) {
         Collect(it->second, v.property, v.value);
     }
     for (const auto& [path, channels] : targets) {
-        Transform* t = path->empty() ? root->GetTransform() : root->GetTransform()->Find(*path);
-        if (t) ApplyChannels(t, channels);
+        if (Transform* t = found.Find(root, *path)) ApplyChannels(t, channels);
     }
     kept = std::move(targets);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,6 +8,8 @@
 #include "platform/anim/animation_curve.h"
 #include "platform/core/enum_names.h"
 #include "platform/core/resources.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/transform.h"
 
 namespace platform {
 
@@ -125,8 +128,26 @@ bool ParseClipProperty(std::string_view name, ClipProperty& property);
 // Blends two poses: values of the same path and property are mixed by weight (0 gives a,
 // 1 gives b); a value only one side has is taken as it is.
 Pose BlendPoses(const Pose& a, const Pose& b, float weight);
+// The transforms that pose paths name below an animated object, found once and found again
+// when the object or the hierarchy has changed since.
+class PoseTargets {
+public:
+    // Null when the path names nothing.
+    Transform* Find(SceneObject* root, const std::string& path);
+
+private:
+    struct Target {
+        std::string path;
+        Ref<Transform> transform;
+        bool named = false;  // false: the path named nothing when it was looked up
+    };
+    std::vector<Target> _targets;
+    Ref<SceneObject> _root;
+    std::uint64_t _version = 0;
+};
+
 // Applies sampled values to the object and its children; paths that name nothing are skipped.
-void ApplyPose(SceneObject* root, const Pose& pose);
+void ApplyPose(SceneObject* root, const Pose& pose, PoseTargets& targets);
 // Hands an event to the receivers on the object; logs when none takes it.
 void SendAnimationEvent(SceneObject* target, const AnimationEvent& event);
 

@@ -121,6 +121,7 @@ void Animator::SetController(AnimatorController* controller) {
     _controller = controller;
     _built = controller;
     _layers.clear();
+    _targets = {};
     _hasBehaviours = false;
     if (_controller) {
         const auto& layers = _controller->Layers();
@@ -533,7 +534,7 @@ void Animator::ApplyLayerPose(int layer) {
         sample(rt.next, rt.nextTime, _nextPose);
         _pose = BlendPoses(_pose, _nextPose, weight);
     }
-    if (!_pose.empty()) ApplyPose(GetSceneObject(), _pose);
+    if (!_pose.empty()) ApplyPose(GetSceneObject(), _pose, _targets);
 }
 
 bool Animator::IsQuiet() const {

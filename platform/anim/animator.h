@@ -192,6 +192,7 @@ private:
     double _asleepSince = 0.0;  // the update mode's clock when it fell asleep
     // A frame's sampled poses, kept so that sampling a clip allocates nothing once warm.
     Pose _pose, _nextPose;
+    PoseTargets _targets;
 };
 
 }  // namespace platform

@@ -250,6 +250,47 @@ TEST(AnimatorSleepTest, AQuietAnimatorKeepsTimeAndWakesForParametersSpeedAndDisa
     EXPECT_NEAR(normalized(), 1.4f, 1e-5f);
 }
 
+// One looping state whose clip holds "Body/Arm" at x = 5.
+constexpr const char* kArmController = R"({
+  "name": "Arm",
+  "clips": [{"name": "Hold", "length": 1.0,
+             "curves": [{"path": "Body/Arm", "property": "localPosition.x", "keys": [[0, 5], [1, 5]]}]}],
+  "layers": [{"name": "Base Layer", "states": [{"name": "Hold", "clip": "Hold", "loop": true}]}]
+})";
+
+TEST(AnimatorBindingTest, AnimatedPathsFindTheirTransformAgainAfterRenamesDestructionAndReparenting) {
+    testing::World world;
+    InstallAnimationSystems();
+    RegisterAnimTypes();
+    SceneObject* walker = SceneObject::Create("Walker");
+    SceneObject* body = SceneObject::Create("Body", walker->GetTransform());
+    SceneObject* first = SceneObject::Create("Arm", body->GetTransform());
+    walker->AddComponent<Animator>()->SetController(AnimatorController::FromJson(kArmController));
+    auto x = [](SceneObject* o) { return o->GetTransform()->LocalPosition().x; };
+    world.Tick(0.1);
+    EXPECT_FLOAT_EQ(x(first), 5.0f);
+
+    first->SetName("Old");
+    first->GetTransform()->SetLocalPosition({});
+    SceneObject* second = SceneObject::Create("Arm", body->GetTransform());
+    world.Tick(0.1);
+    EXPECT_FLOAT_EQ(x(first), 0.0f) << "renamed away";
+    EXPECT_FLOAT_EQ(x(second), 5.0f);
+
+    Object::DestroyImmediate(second);
+    first->SetName("Arm");
+    world.Tick(0.1);
+    EXPECT_FLOAT_EQ(x(first), 5.0f) << "the name is back after the other arm went";
+
+    first->GetTransform()->SetParent(walker->GetTransform(), false);
+    first->GetTransform()->SetLocalPosition({});
+    world.Tick(0.1);
+    EXPECT_FLOAT_EQ(x(first), 0.0f) << "no longer at Body/Arm";
+    first->GetTransform()->SetParent(body->GetTransform(), false);
+    world.Tick(0.1);
+    EXPECT_FLOAT_EQ(x(first), 5.0f);
+}
+
 TEST(AnimatorControllerTest, MalformedControllersAreRefused) {
     testing::World world;
     std::vector<std::string> errors;

@@ -132,6 +132,11 @@ void SceneObject::MarkDestroyRequested() {
     for (Transform* child : _transform->Children()) child->GetSceneObject()->MarkDestroyRequested();
 }
 
+void SceneObject::SetName(std::string name) {
+    ++Transform::s_hierarchyVersion;
+    Object::SetName(std::move(name));
+}
+
 void SceneObject::DestroyNow() {
     if (_destroying) return;
     _destroying = true;

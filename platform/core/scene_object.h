@@ -21,6 +21,8 @@ public:
     static SceneObject* Create(std::string name, Transform* parent);
     ~SceneObject() override;
 
+    void SetName(std::string name) override;
+
     const std::string& Tag() const { return _tag; }
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(const std::string& tag) const { return _tag == tag; }

@@ -135,6 +135,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Log::Error("[Transform] SetParent: a transform cannot be parented to itself or its own child", this);
         return;
     }
+    ++s_hierarchyVersion;
     SceneObject* object = GetSceneObject();
     const Vector3 position = Position();
     const Quaternion rotation = Rotation();
@@ -186,6 +187,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+    ++s_hierarchyVersion;
     if (!_parent) {
         SceneObject* object = GetSceneObject();
         if (object->GetScene()) object->GetScene()->MoveRoot(object, index);
@@ -222,6 +224,7 @@ Transform* Transform::Find(const std::string& path) const {
 }
 
 void Transform::TakePlaceOf(Transform& other) {
+    ++s_hierarchyVersion;
     _localPosition = other._localPosition;
     _localRotation = other._localRotation;
     _localScale = other._localScale;
@@ -241,6 +244,7 @@ void Transform::TakePlaceOf(Transform& other) {
 
 void Transform::DetachFromParent() {
     if (!_parent) return;
+    ++s_hierarchyVersion;
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ public:
     void SetAsLastSibling();
     // A direct child by name, or a path of names "a/b/c" below this transform.
     Transform* Find(const std::string& path) const;
+    // Counts every change of any parent, sibling order or object name, so that a path found
+    // earlier is known to still name the same transform while the count stands.
+    static std::uint64_t HierarchyVersion() { return s_hierarchyVersion; }
 
     // Bumped on every change of this transform's local placement or parent.
     bool HasChanged() const { return _hasChanged; }
@@ -86,6 +90,7 @@ protected:
 
 private:
     friend class SceneObject;
+    static inline std::uint64_t s_hierarchyVersion = 0;
     Transform* AsTransform() override { return this; }
     // Takes over the hierarchy place of another transform (used when a transform is replaced).
     void TakePlaceOf(Transform& other);
