@@ -267,10 +267,11 @@ Pose BlendPoses(const Pose& a, const Pose& b, float weight) {
 }
 
 Transform* PoseTargets::Find(SceneObject* root, const std::string& path) {
-    if (_root.Get() != root || _version != Transform::HierarchyVersion()) {
+    const std::uint64_t version = root->GetTransform()->HierarchyVersion();
+    if (_root.Get() != root || _version != version) {
         _targets.clear();
         _root = root;
-        _version = Transform::HierarchyVersion();
+        _version = version;
     }
     auto it = std::find_if(_targets.begin(), _targets.end(), [&](const Target& t) { return t.path == path; });
     if (it != _targets.end() && (!it->named || it->transform)) return it->transform.Get();

@@ -133,7 +133,7 @@ void SceneObject::MarkDestroyRequested() {
 }
 
 void SceneObject::SetName(std::string name) {
-    ++Transform::s_hierarchyVersion;
+    if (_transform) _transform->NoteHierarchyChange();
     Object::SetName(std::move(name));
 }
 

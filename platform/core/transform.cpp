@@ -135,7 +135,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Log::Error("[Transform] SetParent: a transform cannot be parented to itself or its own child", this);
         return;
     }
-    ++s_hierarchyVersion;
+    NoteHierarchyChange();
     SceneObject* object = GetSceneObject();
     const Vector3 position = Position();
     const Quaternion rotation = Rotation();
@@ -167,6 +167,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             SetLocalScale(scale);
         }
     }
+    NoteHierarchyChange();
     MarkChanged();
     object->RefreshActive();
     OnParentChanged();
@@ -187,7 +188,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    ++s_hierarchyVersion;
+    NoteHierarchyChange();
     if (!_parent) {
         SceneObject* object = GetSceneObject();
         if (object->GetScene()) object->GetScene()->MoveRoot(object, index);
@@ -224,7 +225,6 @@ Transform* Transform::Find(const std::string& path) const {
 }
 
 void Transform::TakePlaceOf(Transform& other) {
-    ++s_hierarchyVersion;
     _localPosition = other._localPosition;
     _localRotation = other._localRotation;
     _localScale = other._localScale;
@@ -242,9 +242,14 @@ void Transform::TakePlaceOf(Transform& other) {
     MarkChanged();
 }
 
+void Transform::NoteHierarchyChange() {
+    const std::uint64_t version = ++s_hierarchyChanges;
+    for (Transform* t = this; t; t = t->_parent) t->_hierarchyVersion = version;
+}
+
 void Transform::DetachFromParent() {
     if (!_parent) return;
-    ++s_hierarchyVersion;
+    NoteHierarchyChange();
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;

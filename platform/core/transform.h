@@ -72,9 +72,9 @@ public:
     void SetAsLastSibling();
     // A direct child by name, or a path of names "a/b/c" below this transform.
     Transform* Find(const std::string& path) const;
-    // Counts every change of any parent, sibling order or object name, so that a path found
-    // earlier is known to still name the same transform while the count stands.
-    static std::uint64_t HierarchyVersion() { return s_hierarchyVersion; }
+    // Changes with every change of a parent, sibling order or object name in this transform's
+    // subtree, so that a path found below it earlier still names the same transform while it stands.
+    std::uint64_t HierarchyVersion() const { return _hierarchyVersion; }
 
     // Bumped on every change of this transform's local placement or parent.
     bool HasChanged() const { return _hasChanged; }
@@ -90,7 +90,9 @@ protected:
 
 private:
     friend class SceneObject;
-    static inline std::uint64_t s_hierarchyVersion = 0;
+    static inline std::uint64_t s_hierarchyChanges = 0;
+    // Gives this transform and its ancestors a new hierarchy version.
+    void NoteHierarchyChange();
     Transform* AsTransform() override { return this; }
     // Takes over the hierarchy place of another transform (used when a transform is replaced).
     void TakePlaceOf(Transform& other);
@@ -106,6 +108,7 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     bool _hasChanged = true;
+    std::uint64_t _hierarchyVersion = ++s_hierarchyChanges;
     mutable bool _worldStale = true;
     mutable bool _worldInverseStale = true;
     mutable Matrix4x4 _localToWorld;
