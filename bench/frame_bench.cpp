@@ -37,14 +37,17 @@ protected:
 // A behaviour with no per-frame call, as most of a scene's are.
 class Scenery : public platform::Behaviour {};
 
+// Every other one counts instead of spinning, so the calls are not all of one kind.
+Updating* MakeSpinner(int i) {
+    platform::SceneObject* object = platform::SceneObject::Create("spinner");
+    if (i % 2) return object->AddComponent<Counter>();
+    return object->AddComponent<Spinner>();
+}
+
 std::vector<Updating*> MakeSpinners(int count) {
     std::vector<Updating*> spinners;
     for (int i = 0; i < count; ++i) {
-        platform::SceneObject* object = platform::SceneObject::Create("spinner");
-        if (i % 2)
-            spinners.push_back(object->AddComponent<Counter>());
-        else
-            spinners.push_back(object->AddComponent<Spinner>());
+        spinners.push_back(MakeSpinner(i));
     }
     return spinners;
 }
@@ -60,11 +63,7 @@ std::vector<Updating*> MakeScatteredSpinners(int count, std::vector<std::unique_
     };
     std::vector<Updating*> spinners;
     for (int i = 0; i < count; ++i) {
-        platform::SceneObject* object = platform::SceneObject::Create("spinner");
-        if (i % 2)
-            spinners.push_back(object->AddComponent<Counter>());
-        else
-            spinners.push_back(object->AddComponent<Spinner>());
+        spinners.push_back(MakeSpinner(i));
         platform::SceneObject::Create("scenery")->AddComponent<Scenery>();
         for (uint64_t n = 1 + next(4); n > 0; --n) other.push_back(std::make_unique<char[]>(16 + next(1024)));
         if (next(2)) other[next(other.size())].reset();
