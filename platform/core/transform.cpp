@@ -234,6 +234,8 @@ void Transform::TakePlaceOf(Transform& other) {
     for (Transform* child : _children) child->_parent = this;
     if (_parent) std::replace(_parent->_children.begin(), _parent->_children.end(), &other, this);
     other._parent = nullptr;
+    // What was found below an ancestor by path is now another transform.
+    NoteHierarchyChange();
     // The children were fresh under the old transform; this one starts stale.
     for (Transform* child : _children) {
         child->_worldStale = false;
