@@ -18,7 +18,7 @@
 namespace platform {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, ClipProperty>, 14> kPropertyNames{{
+constexpr std::array<std::pair<std::string_view, ClipProperty>, kClipPropertyCount> kPropertyNames{{
     {"localPosition.x", ClipProperty::LocalPositionX},
     {"localPosition.y", ClipProperty::LocalPositionY},
     {"localPosition.z", ClipProperty::LocalPositionZ},
@@ -38,59 +38,17 @@ constexpr std::array<std::pair<std::string_view, ClipProperty>, 14> kPropertyNam
 // The most wrap periods whose events one step fires (a huge speed skips the older ones).
 constexpr double kMaxEventPeriods = 16.0;
 
-// Per-object collection of animated components, so each vector is written once.
-struct Channels {
-    std::array<float, 3> position{}, scale{}, euler{};
-    std::array<bool, 3> hasPosition{}, hasScale{}, hasEuler{};
-    std::optional<float> alpha;
-    std::array<float, 4> color{};
-    std::array<bool, 4> hasColor{};
-};
-
 template <typename Vec>
-Vec Override(Vec current, const std::array<float, 3>& values, const std::array<bool, 3>& has) {
-    if (has[0]) current.x = values[0];
-    if (has[1]) current.y = values[1];
-    if (has[2]) current.z = values[2];
+Vec Override(Vec current, const PathPose& pose, ClipProperty first) {
+    const int at = static_cast<int>(first);
+    if (pose.set & 1u << at) current.x = pose.values[at];
+    if (pose.set & 1u << (at + 1)) current.y = pose.values[at + 1];
+    if (pose.set & 1u << (at + 2)) current.z = pose.values[at + 2];
     return current;
 }
 
-void Collect(Channels& c, ClipProperty property, float value) {
-    const int p = static_cast<int>(property);
-    if (p <= static_cast<int>(ClipProperty::LocalPositionZ)) {
-        c.position[p] = value;
-        c.hasPosition[p] = true;
-    } else if (p <= static_cast<int>(ClipProperty::LocalScaleZ)) {
-        c.scale[p - 3] = value;
-        c.hasScale[p - 3] = true;
-    } else if (p <= static_cast<int>(ClipProperty::LocalEulerZ)) {
-        c.euler[p - 6] = value;
-        c.hasEuler[p - 6] = true;
-    } else if (property == ClipProperty::Alpha) {
-        c.alpha = value;
-    } else {
-        const int channel = p - static_cast<int>(ClipProperty::ColorR);
-        c.color[channel] = value;
-        c.hasColor[channel] = true;
-    }
-}
-
-bool Any(const std::array<bool, 3>& has) { return has[0] || has[1] || has[2]; }
-
-void ApplyChannels(Transform* t, const Channels& c) {
-    if (Any(c.hasPosition)) t->SetLocalPosition(Override(t->LocalPosition(), c.position, c.hasPosition));
-    if (Any(c.hasScale)) t->SetLocalScale(Override(t->LocalScale(), c.scale, c.hasScale));
-    if (Any(c.hasEuler)) t->SetLocalEulerAngles(Override(t->LocalEulerAngles(), c.euler, c.hasEuler));
-    if (c.alpha)
-        if (auto* group = t->GetComponent<CanvasGroup>()) group->SetAlpha(*c.alpha);
-    if (c.hasColor[0] || c.hasColor[1] || c.hasColor[2] || c.hasColor[3])
-        if (auto* graphic = t->GetComponent<Graphic>()) {
-            Color color = graphic->GetColor();
-            float* channels[] = {&color.r, &color.g, &color.b, &color.a};
-            for (int i = 0; i < 4; ++i)
-                if (c.hasColor[i]) *channels[i] = c.color[i];
-            graphic->SetColor(color);
-        }
+constexpr std::uint16_t Bits(ClipProperty first, int count) {
+    return static_cast<std::uint16_t>(((1u << count) - 1u) << static_cast<int>(first));
 }
 
 }  // namespace
@@ -104,6 +62,36 @@ bool ParseClipProperty(std::string_view name, ClipProperty& property) {
     return false;
 }
 
+void PathPose::Blend(const PathPose& other, float weight) {
+    for (int p = 0; p < kClipPropertyCount; ++p) {
+        const std::uint16_t bit = static_cast<std::uint16_t>(1u << p);
+        if (!(other.set & bit)) continue;
+        values[p] = set & bit ? Mathf::LerpUnclamped(values[p], other.values[p], weight) : other.values[p];
+    }
+    set |= other.set;
+}
+
+void PathPose::ApplyTo(Transform& t) const {
+    if (set & Bits(ClipProperty::LocalPositionX, 3))
+        t.SetLocalPosition(Override(t.LocalPosition(), *this, ClipProperty::LocalPositionX));
+    if (set & Bits(ClipProperty::LocalScaleX, 3))
+        t.SetLocalScale(Override(t.LocalScale(), *this, ClipProperty::LocalScaleX));
+    if (set & Bits(ClipProperty::LocalEulerX, 3))
+        t.SetLocalEulerAngles(Override(t.LocalEulerAngles(), *this, ClipProperty::LocalEulerX));
+    if (set & Bits(ClipProperty::Alpha, 1))
+        if (auto* group = t.GetComponent<CanvasGroup>()) group->SetAlpha(values[static_cast<int>(ClipProperty::Alpha)]);
+    if (set & Bits(ClipProperty::ColorR, 4))
+        if (auto* graphic = t.GetComponent<Graphic>()) {
+            Color color = graphic->GetColor();
+            float* channels[] = {&color.r, &color.g, &color.b, &color.a};
+            for (int i = 0; i < 4; ++i) {
+                const int p = static_cast<int>(ClipProperty::ColorR) + i;
+                if (set & 1u << p) *channels[i] = values[p];
+            }
+            graphic->SetColor(color);
+        }
+}
+
 void AnimationClip::SetCurve(const std::string& path, ClipProperty property, AnimationCurve curve) {
     _length = std::max(_length, curve.Duration());
     for (ClipCurve& c : _curves)
@@ -111,7 +99,9 @@ void AnimationClip::SetCurve(const std::string& path, ClipProperty property, Ani
             c.curve = std::move(curve);
             return;
         }
-    _curves.push_back({path, property, std::move(curve)});
+    auto known = std::find(_paths.begin(), _paths.end(), path);
+    if (known == _paths.end()) known = _paths.insert(_paths.end(), path);
+    _curves.push_back({path, property, std::move(curve), static_cast<int>(known - _paths.begin())});
 }
 
 void AnimationClip::AddEvent(AnimationEvent event) {
@@ -129,16 +119,17 @@ float AnimationClip::WrapTime(float time, float length, WrapMode mode) {
     }
 }
 
-void AnimationClip::Evaluate(float time, Pose& pose) const {
-    for (const ClipCurve& c : _curves) pose.push_back({c.path, c.property, c.curve.Evaluate(time)});
+void AnimationClip::Evaluate(float time, std::span<PathPose> poses, std::span<const int> slots) const {
+    for (const ClipCurve& c : _curves)
+        poses[slots.empty() ? c.pathIndex : slots[c.pathIndex]].Set(c.property, c.curve.Evaluate(time));
 }
 
 void AnimationClip::Sample(SceneObject* root, float time) const {
-    if (_curves.empty()) return;
-    Pose pose;
-    Evaluate(time, pose);
-    PoseTargets targets;
-    ApplyPose(root, pose, targets);
+    if (_curves.empty() || !root) return;
+    std::vector<PathPose> poses(_paths.size());
+    Evaluate(time, poses);
+    for (std::size_t p = 0; p < _paths.size(); ++p)
+        if (Transform* t = root->GetTransform()->Find(_paths[p])) poses[p].ApplyTo(*t);
 }
 
 void AnimationClip::FireEvents(SceneObject* root, double from, double to, WrapMode mode, bool includeFrom) const {
@@ -253,61 +244,15 @@ bool AnimationClip::Read(const data::JsonTree& tree) {
     return true;
 }
 
-Pose BlendPoses(const Pose& a, const Pose& b, float weight) {
-    Pose out = a;
-    for (const PoseValue& v : b) {
-        auto same = std::find_if(out.begin(), out.end(),
-                                 [&](const PoseValue& o) { return o.property == v.property && o.path == v.path; });
-        if (same == out.end())
-            out.push_back(v);
-        else
-            same->value = Mathf::LerpUnclamped(same->value, v.value, weight);
-    }
-    return out;
-}
-
-Transform* PoseTargets::Find(SceneObject* root, const std::string& path) {
-    const std::uint64_t version = root->GetTransform()->HierarchyVersion();
-    if (_root.Get() != root || _version != version) {
-        _targets.clear();
-        _root = root;
-        _version = version;
-    }
-    auto it = std::find_if(_targets.begin(), _targets.end(), [&](const Target& t) { return t.path == path; });
-    if (it != _targets.end() && (!it->named || it->transform)) return it->transform.Get();
-    Transform* t = path.empty() ? root->GetTransform() : root->GetTransform()->Find(path);
-    if (it == _targets.end()) it = _targets.insert(_targets.end(), Target{path, nullptr, false});
-    it->transform = t;
-    it->named = t != nullptr;
-    return t;
-}
-
-void ApplyPose(SceneObject* root, const Pose& pose, PoseTargets& found) {
-    if (!root) return;
-    // The list is kept from one call to the next so that a frame's poses allocate nothing; a
-    // call made while it is in use starts a list of its own.
-    static std::vector<std::pair<const std::string*, Channels>> kept;
-    std::vector<std::pair<const std::string*, Channels>> targets = std::move(kept);
-    targets.clear();
-    for (const PoseValue& v : pose) {
-        auto it = std::find_if(targets.begin(), targets.end(), [&](const auto& t) { return *t.first == v.path; });
-        if (it == targets.end()) {
-            targets.emplace_back(&v.path, Channels{});
-            it = targets.end() - 1;
-        }
-        Collect(it->second, v.property, v.value);
-    }
-    for (const auto& [path, channels] : targets) {
-        if (Transform* t = found.Find(root, *path)) ApplyChannels(t, channels);
-    }
-    kept = std::move(targets);
-}
-
 void SendAnimationEvent(SceneObject* target, const AnimationEvent& event) {
     if (!target) return;
+    // A receiver may end the object, and the receivers after it with it.
+    const Ref<SceneObject> alive(target);
     bool handled = false;
-    for (AnimationEventReceiver* receiver : target->GetComponents<AnimationEventReceiver>())
+    for (AnimationEventReceiver* receiver : target->GetComponents<AnimationEventReceiver>()) {
         handled = receiver->OnAnimationEvent(event) || handled;
+        if (!alive) return;
+    }
     if (!handled)
         Log::Error("[Animation] SendAnimationEvent: event '" + event.functionName + "' on '" + target->Name() +
                    "' has no receiver");

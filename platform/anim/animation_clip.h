@@ -1,6 +1,8 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,19 +58,30 @@ enum class ClipProperty {
     ColorA,  // the graphic's colour
 };
 
+constexpr int kClipPropertyCount = static_cast<int>(ClipProperty::ColorA) + 1;
+
 struct ClipCurve {
     std::string path;  // child path below the animated object ("" for the object itself)
     ClipProperty property = ClipProperty::LocalPositionX;
     AnimationCurve curve;
+    int pathIndex = 0;  // the path's place in the clip's Paths()
 };
 
-// One sampled value of a clip curve.
-struct PoseValue {
-    std::string path;
-    ClipProperty property;
-    float value;
+// The values a pose gives one object: a slot per property, and which slots are set.
+struct PathPose {
+    std::array<float, kClipPropertyCount> values{};
+    std::uint16_t set = 0;  // a bit per ClipProperty
+
+    void Set(ClipProperty property, float value) {
+        values[static_cast<int>(property)] = value;
+        set = static_cast<std::uint16_t>(set | 1u << static_cast<int>(property));
+    }
+    // Values both poses set are mixed by weight (0 keeps this one, 1 gives the other's); a value
+    // only one side sets is taken as it is.
+    void Blend(const PathPose& other, float weight);
+    // Writes the set values to the transform, its canvas group and its graphic, each vector once.
+    void ApplyTo(Transform& target) const;
 };
-using Pose = std::vector<PoseValue>;
 
 // A named animation: keyframed curves on the animated object and its children, and events.
 // An asset: made by Create or FromJson, or loaded by name from a settings asset
@@ -86,14 +99,18 @@ public:
     // Replaces the curve of that path and property; the length grows to the curve's last key.
     void SetCurve(const std::string& path, ClipProperty property, AnimationCurve curve);
     const std::vector<ClipCurve>& Curves() const { return _curves; }
+    // The paths the curves animate, each once, in the order they were first set. Paths are
+    // only ever added, so a path keeps its index.
+    const std::vector<std::string>& Paths() const { return _paths; }
     // Events are kept in time order.
     void AddEvent(AnimationEvent event);
     const std::vector<AnimationEvent>& Events() const { return _events; }
 
     // Clip time for a running time under a wrap mode (Default and Once clamp).
     static float WrapTime(float time, float length, WrapMode mode);
-    // Appends the value of every curve at clip time `time`.
-    void Evaluate(float time, Pose& pose) const;
+    // Sets the value of every curve at clip time `time` in the pose of its path: poses[i] for
+    // Paths()[i], or poses[slots[i]] when slots are given.
+    void Evaluate(float time, std::span<PathPose> poses, std::span<const int> slots = {}) const;
     // Evaluates at `time` and applies the values to `root` and its children.
     void Sample(SceneObject* root, float time) const;
     // Fires, in time order, the events met while the running time moved from `from` to `to`
@@ -118,6 +135,7 @@ private:
     float _length = 0.0f;
     WrapMode _wrapMode = WrapMode::Default;
     std::vector<ClipCurve> _curves;
+    std::vector<std::string> _paths;
     std::vector<AnimationEvent> _events;
 };
 
@@ -125,29 +143,6 @@ private:
 // "color.r" ...
 bool ParseClipProperty(std::string_view name, ClipProperty& property);
 
-// Blends two poses: values of the same path and property are mixed by weight (0 gives a,
-// 1 gives b); a value only one side has is taken as it is.
-Pose BlendPoses(const Pose& a, const Pose& b, float weight);
-// The transforms that pose paths name below an animated object, found once and found again
-// when the object or the hierarchy has changed since.
-class PoseTargets {
-public:
-    // Null when the path names nothing.
-    Transform* Find(SceneObject* root, const std::string& path);
-
-private:
-    struct Target {
-        std::string path;
-        Ref<Transform> transform;
-        bool named = false;  // false: the path named nothing when it was looked up
-    };
-    std::vector<Target> _targets;
-    Ref<SceneObject> _root;
-    std::uint64_t _version = 0;
-};
-
-// Applies sampled values to the object and its children; paths that name nothing are skipped.
-void ApplyPose(SceneObject* root, const Pose& pose, PoseTargets& targets);
 // Hands an event to the receivers on the object; logs when none takes it.
 void SendAnimationEvent(SceneObject* target, const AnimationEvent& event);
 

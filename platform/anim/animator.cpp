@@ -121,7 +121,10 @@ void Animator::SetController(AnimatorController* controller) {
     _controller = controller;
     _built = controller;
     _layers.clear();
-    _targets = {};
+    _pose.clear();
+    _nextPose.clear();
+    _targets.clear();
+    _targetsRoot = nullptr;
     _hasBehaviours = false;
     if (_controller) {
         const auto& layers = _controller->Layers();
@@ -188,17 +191,22 @@ int Animator::Param(int hash, AnimatorParameterType type) const {
                       type);
 }
 
+template <typename T>
+void Animator::SetParameter(int index, T ParameterValue::*field, T value) {
+    if (index < 0) return;
+    T& held = _parameters[index].*field;
+    if (held == value &&
+        std::all_of(_layers.begin(), _layers.end(), [](const LayerRuntime& layer) { return layer.settled; }))
+        return;
+    held = value;
+    AfterParameterChange();
+}
+
 void Animator::SetBool(std::string_view name, bool value) {
-    if (int i = Param(name, AnimatorParameterType::Bool); i >= 0) {
-        _parameters[i].b = value;
-        AfterParameterChange();
-    }
+    SetParameter(Param(name, AnimatorParameterType::Bool), &ParameterValue::b, value);
 }
 void Animator::SetBool(int hash, bool value) {
-    if (int i = Param(hash, AnimatorParameterType::Bool); i >= 0) {
-        _parameters[i].b = value;
-        AfterParameterChange();
-    }
+    SetParameter(Param(hash, AnimatorParameterType::Bool), &ParameterValue::b, value);
 }
 bool Animator::GetBool(std::string_view name) const {
     int i = Param(name, AnimatorParameterType::Bool);
@@ -209,16 +217,10 @@ bool Animator::GetBool(int hash) const {
     return i >= 0 && _parameters[i].b;
 }
 void Animator::SetInteger(std::string_view name, int value) {
-    if (int i = Param(name, AnimatorParameterType::Int); i >= 0) {
-        _parameters[i].i = value;
-        AfterParameterChange();
-    }
+    SetParameter(Param(name, AnimatorParameterType::Int), &ParameterValue::i, value);
 }
 void Animator::SetInteger(int hash, int value) {
-    if (int i = Param(hash, AnimatorParameterType::Int); i >= 0) {
-        _parameters[i].i = value;
-        AfterParameterChange();
-    }
+    SetParameter(Param(hash, AnimatorParameterType::Int), &ParameterValue::i, value);
 }
 int Animator::GetInteger(std::string_view name) const {
     int i = Param(name, AnimatorParameterType::Int);
@@ -229,16 +231,10 @@ int Animator::GetInteger(int hash) const {
     return i >= 0 ? _parameters[i].i : 0;
 }
 void Animator::SetFloat(std::string_view name, float value) {
-    if (int i = Param(name, AnimatorParameterType::Float); i >= 0) {
-        _parameters[i].f = value;
-        AfterParameterChange();
-    }
+    SetParameter(Param(name, AnimatorParameterType::Float), &ParameterValue::f, value);
 }
 void Animator::SetFloat(int hash, float value) {
-    if (int i = Param(hash, AnimatorParameterType::Float); i >= 0) {
-        _parameters[i].f = value;
-        AfterParameterChange();
-    }
+    SetParameter(Param(hash, AnimatorParameterType::Float), &ParameterValue::f, value);
 }
 float Animator::GetFloat(std::string_view name) const {
     int i = Param(name, AnimatorParameterType::Float);
@@ -249,16 +245,10 @@ float Animator::GetFloat(int hash) const {
     return i >= 0 ? _parameters[i].f : 0.0f;
 }
 void Animator::SetTrigger(std::string_view name) {
-    if (int i = Param(name, AnimatorParameterType::Trigger); i >= 0) {
-        _parameters[i].b = true;
-        AfterParameterChange();
-    }
+    SetParameter(Param(name, AnimatorParameterType::Trigger), &ParameterValue::b, true);
 }
 void Animator::SetTrigger(int hash) {
-    if (int i = Param(hash, AnimatorParameterType::Trigger); i >= 0) {
-        _parameters[i].b = true;
-        AfterParameterChange();
-    }
+    SetParameter(Param(hash, AnimatorParameterType::Trigger), &ParameterValue::b, true);
 }
 void Animator::ResetTrigger(std::string_view name) {
     if (int i = Param(name, AnimatorParameterType::Trigger); i >= 0) {
@@ -283,12 +273,12 @@ void Animator::Unsettle() {
 void Animator::AfterParameterChange() {
     Unsettle();
     if (!Live() || !IsActiveAndEnabled()) return;
-    const Ref<Animator> self(this);
-    for (int l = 0; self && l < LayerCount(); ++l) {
+    const Guard guard(*this, _hasBehaviours);
+    for (int l = 0; guard && l < LayerCount(); ++l) {
         const LayerRuntime& layer = _layers[l];
         if (layer.next >= 0) continue;
         const double n = Normalized(layer.time, StateOf(l, layer.current).length);
-        TryStartTransition(self, l, n, n);
+        TryStartTransition(guard, l, n, n);
     }
 }
 
@@ -396,10 +386,10 @@ bool Animator::Passes(const AnimatorTransition& t, int layer, double prevNormali
     return true;
 }
 
-bool Animator::TryStartTransition(const Ref<Animator>& self, int layer, double prevNormalized, double normalized) {
-    const AnimatorController* controller = _controller.Get();
-    EnsureEntered(self, layer);
-    if (!self || _controller != controller) return false;
+bool Animator::TryStartTransition(const Guard& guard, int layer, double prevNormalized, double normalized) {
+    const AnimatorController* controller = _built;
+    EnsureEntered(guard, layer);
+    if (!guard.Runs(controller)) return false;
     const AnimatorLayer& data = _controller->Layers()[layer];
     LayerRuntime& rt = _layers[layer];
     if (rt.next >= 0 || rt.settled) return false;
@@ -430,22 +420,22 @@ bool Animator::TryStartTransition(const Ref<Animator>& self, int layer, double p
     layerRt.nextFresh = true;
     layerRt.duration = taken->duration;
     layerRt.elapsed = 0.0;
-    CallBehaviours(self, layer, layerRt.next, layerRt.nextTime, kEnter);
+    CallBehaviours(guard, layer, layerRt.next, layerRt.nextTime, kEnter);
     return true;
 }
 
-void Animator::EnsureEntered(const Ref<Animator>& self, int layer) {
+void Animator::EnsureEntered(const Guard& guard, int layer) {
     if (_layers[layer].entered) return;
     _layers[layer].entered = true;
-    CallBehaviours(self, layer, _layers[layer].current, _layers[layer].time, kEnter);
+    CallBehaviours(guard, layer, _layers[layer].current, _layers[layer].time, kEnter);
 }
 
-void Animator::CallBehaviours(const Ref<Animator>& self, int layer, int state, double time, int kind) {
-    if (_layers[layer].behaviours[state].empty()) return;
+void Animator::CallBehaviours(const Guard& guard, int layer, int state, double time, int kind) {
+    if (!_hasBehaviours || _layers[layer].behaviours[state].empty()) return;
     const AnimatorStateInfo info = Info(layer, state, time);
     // A behaviour may destroy the animator or swap its controller: stop calling then.
-    const AnimatorController* controller = _controller.Get();
-    for (std::size_t i = 0; self && _controller == controller && i < _layers[layer].behaviours[state].size(); ++i) {
+    const AnimatorController* controller = _built;
+    for (std::size_t i = 0; guard.Runs(controller) && i < _layers[layer].behaviours[state].size(); ++i) {
         StateMachineBehaviour* b = _layers[layer].behaviours[state][i].get();
         if (kind == kEnter)
             b->OnStateEnter(*this, info, layer);
@@ -459,17 +449,17 @@ void Animator::CallBehaviours(const Ref<Animator>& self, int layer, int state, d
 void Animator::FireStateEvents(int layer, int state, double from, double to, bool fresh) {
     const AnimatorState& s = StateOf(layer, state);
     const AnimationClip* clip = s.clipAsset.Get();
-    if (!clip || s.length <= 0.0f) return;
+    if (!clip || clip->Events().empty() || s.length <= 0.0f) return;
     const double scale = clip->Length() / s.length;
     clip->FireEvents(GetSceneObject(), from * scale, to * scale, s.loop ? WrapMode::Loop : WrapMode::Once, fresh);
 }
 
-void Animator::StepLayer(const Ref<Animator>& self, int layer, double deltaTime) {
+void Animator::StepLayer(const Guard& guard, int layer, double deltaTime) {
     // Callbacks below may destroy the animator or swap its controller; each is followed by a
     // check, and the controller's data is kept alive meanwhile.
-    const AnimatorController* controller = _controller.Get();
-    auto gone = [&] { return !self || _controller != controller; };
-    EnsureEntered(self, layer);
+    const AnimatorController* controller = _built;
+    auto gone = [&] { return !guard.Runs(controller); };
+    EnsureEntered(guard, layer);
     if (gone()) return;
     LayerRuntime& rt = _layers[layer];
     const int current = rt.current;
@@ -500,41 +490,70 @@ void Animator::StepLayer(const Ref<Animator>& self, int layer, double deltaTime)
             done.fresh = false;
             done.next = -1;
             done.settled = false;
-            CallBehaviours(self, layer, left, leftTime, kExit);
+            CallBehaviours(guard, layer, left, leftTime, kExit);
             if (gone()) return;
             LayerRuntime& now = _layers[layer];
             const double n = Normalized(now.time, StateOf(layer, now.current).length);
-            TryStartTransition(self, layer, n, n);
+            TryStartTransition(guard, layer, n, n);
         }
     } else if (_layers[layer].current == current) {
-        TryStartTransition(self, layer, Normalized(prevTime, cur.length), Normalized(time, cur.length));
+        TryStartTransition(guard, layer, Normalized(prevTime, cur.length), Normalized(time, cur.length));
     }
     if (gone()) return;
-    CallBehaviours(self, layer, _layers[layer].current, _layers[layer].time, kUpdate);
+    CallBehaviours(guard, layer, _layers[layer].current, _layers[layer].time, kUpdate);
     if (gone()) return;
-    if (_layers[layer].next >= 0) CallBehaviours(self, layer, _layers[layer].next, _layers[layer].nextTime, kUpdate);
+    if (_layers[layer].next >= 0) CallBehaviours(guard, layer, _layers[layer].next, _layers[layer].nextTime, kUpdate);
     if (gone()) return;
     ApplyLayerPose(layer);
 }
 
+const AnimationClip* Animator::PosingClip(int layer, int state) {
+    const AnimatorState& s = StateOf(layer, state);
+    const AnimationClip* clip = s.clipAsset.Get();
+    if (!clip || !(s.length > 0.0f) || clip->Curves().empty()) return nullptr;
+    if (s.clipPaths.size() != clip->Paths().size()) _controller->BindClipPaths();
+    return clip;
+}
+
+void Animator::SamplePose(int layer, int state, double time, std::vector<PathPose>& pose) const {
+    const AnimatorState& s = StateOf(layer, state);
+    const AnimationClip* clip = s.clipAsset.Get();
+    const float clipTime = static_cast<float>(time / s.length * clip->Length());
+    for (PathPose& p : pose) p.set = 0;
+    clip->Evaluate(AnimationClip::WrapTime(clipTime, clip->Length(), s.loop ? WrapMode::Loop : WrapMode::Once), pose,
+                   s.clipPaths);
+}
+
 void Animator::ApplyLayerPose(int layer) {
     const LayerRuntime& rt = _layers[layer];
-    auto sample = [&](int state, double time, Pose& pose) {
-        pose.clear();
-        const AnimatorState& s = StateOf(layer, state);
-        if (const AnimationClip* clip = s.clipAsset.Get(); clip && s.length > 0.0f) {
-            const float clipTime = static_cast<float>(time / s.length * clip->Length());
-            clip->Evaluate(AnimationClip::WrapTime(clipTime, clip->Length(), s.loop ? WrapMode::Loop : WrapMode::Once),
-                           pose);
-        }
-    };
-    sample(rt.current, rt.time, _pose);
-    if (rt.next >= 0) {
+    const AnimationClip* current = PosingClip(layer, rt.current);
+    const AnimationClip* next = rt.next >= 0 ? PosingClip(layer, rt.next) : nullptr;
+    if (!current && !next) return;
+    const std::size_t paths = _controller->AnimatedPaths().size();
+    _pose.resize(paths);
+    if (current)
+        SamplePose(layer, rt.current, rt.time, _pose);
+    else
+        for (PathPose& p : _pose) p.set = 0;
+    if (next) {
         const float weight = rt.duration > 0.0f ? static_cast<float>(std::min(1.0, rt.elapsed / rt.duration)) : 1.0f;
-        sample(rt.next, rt.nextTime, _nextPose);
-        _pose = BlendPoses(_pose, _nextPose, weight);
+        _nextPose.resize(paths);
+        SamplePose(layer, rt.next, rt.nextTime, _nextPose);
+        for (std::size_t p = 0; p < paths; ++p) _pose[p].Blend(_nextPose[p], weight);
     }
-    if (!_pose.empty()) ApplyPose(GetSceneObject(), _pose, _targets);
+    FindTargets();
+    for (std::size_t p = 0; p < paths; ++p)
+        if (_pose[p].set && _targets[p]) _pose[p].ApplyTo(*_targets[p]);
+}
+
+void Animator::FindTargets() {
+    Transform* root = GetTransform();
+    const std::vector<std::string>& paths = _controller->AnimatedPaths();
+    if (root == _targetsRoot && root->HierarchyVersion() == _targetsVersion && _targets.size() == paths.size()) return;
+    _targetsRoot = root;
+    _targetsVersion = root->HierarchyVersion();
+    _targets.resize(paths.size());
+    for (std::size_t p = 0; p < paths.size(); ++p) _targets[p] = root->Find(paths[p]);
 }
 
 bool Animator::IsQuiet() const {
@@ -552,12 +571,24 @@ void Animator::Update(float deltaTime) {
     Step(deltaTime, false);
 }
 
+bool Animator::MayCallOut() const {
+    if (_hasBehaviours) return true;
+    auto hasEvents = [&](int layer, int state) {
+        const AnimationClip* clip = StateOf(layer, state).clipAsset.Get();
+        return clip && !clip->Events().empty();
+    };
+    for (int l = 0; l < static_cast<int>(_layers.size()); ++l)
+        if (hasEvents(l, _layers[l].current) || (_layers[l].next >= 0 && hasEvents(l, _layers[l].next))) return true;
+    return false;
+}
+
 void Animator::Step(float deltaTime, bool mayFallAsleep) {
-    const Ref<Animator> self(this);
+    if (!Live()) return;
+    const Guard guard(*this, MayCallOut());
     const double step = static_cast<double>(deltaTime) * _speed;
-    for (int l = 0; self && l < LayerCount(); ++l) StepLayer(self, l, step);
+    for (int l = 0; guard && l < LayerCount(); ++l) StepLayer(guard, l, step);
     // A clip event of this step may have switched the animator off: only a running one sleeps.
-    if (mayFallAsleep && self && IsQuiet() && IsActiveAndEnabled()) Sleep();
+    if (mayFallAsleep && guard && IsQuiet() && IsActiveAndEnabled()) Sleep();
 }
 
 }  // namespace platform

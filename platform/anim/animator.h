@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -145,6 +146,22 @@ private:
         std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours;  // per state
     };
 
+    // Tells whether the animator (and its controller) outlived the callbacks of a step. It
+    // watches only when a state behaviour or a clip event can call out: nothing else can end them.
+    class Guard {
+    public:
+        Guard(Animator& animator, bool watch) : _self(watch ? &animator : nullptr), _watch(watch) {}
+        explicit operator bool() const { return !_watch || _self; }
+        // The animator is still there and still runs that controller.
+        bool Runs(const AnimatorController* controller) const {
+            return !_watch || (_self && _self->_controller.Get() == controller);
+        }
+
+    private:
+        Ref<Animator> _self;
+        bool _watch;
+    };
+
     // The controller is still there and the layers were made for it.
     bool Live() const { return _controller && _controller.Get() == _built; }
     int Param(std::string_view name, AnimatorParameterType type) const;
@@ -152,6 +169,9 @@ private:
     // The label is made only for a warning: parameters are set every frame.
     template <typename Label>
     int CheckParam(int index, Label label, AnimatorParameterType type) const;
+    // Sets a parameter; a value it already has is no change to layers that wait for a change.
+    template <typename T>
+    void SetParameter(int index, T ParameterValue::*field, T value);
     // A parameter was set: wakes the animator and checks the transitions at once.
     void AfterParameterChange();
     // Parameters changed: wakes the animator, and every layer checks its transitions again.
@@ -160,11 +180,13 @@ private:
     AnimatorStateInfo Info(int layer, int state, double time) const;
     bool ValidLayer(int layer, const char* operation) const;
     bool Passes(const AnimatorTransition& t, int layer, double prevNormalized, double normalized) const;
+    // A state behaviour or an event of a playing clip may call out in this step.
+    bool MayCallOut() const;
     // The steps below take the caller's guard: a callback may destroy the animator.
-    bool TryStartTransition(const Ref<Animator>& self, int layer, double prevNormalized, double normalized);
-    void EnsureEntered(const Ref<Animator>& self, int layer);
-    void CallBehaviours(const Ref<Animator>& self, int layer, int state, double time, int kind);
-    void StepLayer(const Ref<Animator>& self, int layer, double deltaTime);
+    bool TryStartTransition(const Guard& guard, int layer, double prevNormalized, double normalized);
+    void EnsureEntered(const Guard& guard, int layer);
+    void CallBehaviours(const Guard& guard, int layer, int state, double time, int kind);
+    void StepLayer(const Guard& guard, int layer, double deltaTime);
     // True when no layer can call out, blend, change state or pose the object until a
     // parameter, the speed or the controller changes: a state without a clip waiting for a
     // parameter, the common case. Such an animator sleeps: it leaves the frame's list and its
@@ -176,7 +198,13 @@ private:
     void Wake();
     // The layer's time into its current state, counting the time asleep.
     double LayerTime(int layer) const;
+    // The clip the state poses the object with, or null.
+    const AnimationClip* PosingClip(int layer, int state);
+    void SamplePose(int layer, int state, double time, std::vector<PathPose>& pose) const;
     void ApplyLayerPose(int layer);
+    // The transforms of the controller's animated paths, found again when the object or the
+    // hierarchy below it has changed.
+    void FindTargets();
     void FireStateEvents(int layer, int state, double from, double to, bool fresh);
 
     Ref<AnimatorController> _controller;
@@ -190,9 +218,15 @@ private:
     bool _hasBehaviours = false;  // some state of some layer has a behaviour
     bool _asleep = false;
     double _asleepSince = 0.0;  // the update mode's clock when it fell asleep
-    // A frame's sampled poses, kept so that sampling a clip allocates nothing once warm.
-    Pose _pose, _nextPose;
-    PoseTargets _targets;
+    // A frame's sampled poses, one per animated path of the controller, kept so that posing
+    // allocates nothing.
+    std::vector<PathPose> _pose, _nextPose;
+    // Per animated path its transform (null: the path names nothing). Found under the object's
+    // transform at its hierarchy version: a transform below that is destroyed, renamed, moved or
+    // replaced changes the version, so these stay valid while it stands.
+    std::vector<Transform*> _targets;
+    const Transform* _targetsRoot = nullptr;
+    std::uint64_t _targetsVersion = 0;
 };
 
 }  // namespace platform

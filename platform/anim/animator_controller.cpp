@@ -120,6 +120,19 @@ int AnimatorStringToHash(std::string_view name) {
     return std::bit_cast<std::int32_t>(hash);
 }
 
+void AnimatorController::BindClipPaths() {
+    for (AnimatorLayer& layer : _layers)
+        for (AnimatorState& state : layer.states) {
+            const AnimationClip* clip = state.clipAsset.Get();
+            if (!clip) continue;
+            for (std::size_t p = state.clipPaths.size(); p < clip->Paths().size(); ++p) {
+                auto known = std::find(_paths.begin(), _paths.end(), clip->Paths()[p]);
+                if (known == _paths.end()) known = _paths.insert(_paths.end(), clip->Paths()[p]);
+                state.clipPaths.push_back(static_cast<int>(known - _paths.begin()));
+            }
+        }
+}
+
 AnimationClip* AnimatorController::FindClip(std::string_view name) const {
     for (const auto& clip : _clips)
         if (clip && clip->Name() == name) return clip.Get();
@@ -226,6 +239,7 @@ bool AnimatorController::Read(std::string_view text, std::string& error) {
             controller->_layers.push_back(std::move(layer));
         }
         if (controller->_layers.empty()) return reader.Fail("a controller needs a layer");
+        controller->BindClipPaths();
         return true;
     };
     if (read()) return true;
@@ -233,6 +247,7 @@ bool AnimatorController::Read(std::string_view text, std::string& error) {
     _parameters.clear();
     _layers.clear();
     _clips.clear();
+    _paths.clear();
     return false;
 }
 

@@ -57,6 +57,7 @@ struct AnimatorState {
     int fullPathHash = 0;  // hash of "<layer name>.<state name>"
     std::string clip;      // a clip of the controller by name, or none
     Ref<AnimationClip> clipAsset;  // that clip, found once when the controller is read
+    std::vector<int> clipPaths;    // per path of the clip, its index in the controller's AnimatedPaths()
     float length = 1.0f;   // seconds at speed 1
     float speed = 1.0f;
     bool loop = false;
@@ -84,6 +85,11 @@ public:
 
     const std::vector<AnimatorParameter>& Parameters() const { return _parameters; }
     const std::vector<AnimatorLayer>& Layers() const { return _layers; }
+    // Every path the states' clips animate, each once. An animator poses these paths.
+    const std::vector<std::string>& AnimatedPaths() const { return _paths; }
+    // Brings the states' clipPaths up to date after a clip gained a path; paths are only added,
+    // so an index once given stays.
+    void BindClipPaths();
     // The controller's clip of that name, or null.
     AnimationClip* FindClip(std::string_view name) const;
     int FindParameter(std::string_view name) const;
@@ -115,6 +121,7 @@ private:
     std::vector<AnimatorParameter> _parameters;
     std::vector<AnimatorLayer> _layers;
     std::vector<Ref<AnimationClip>> _clips;
+    std::vector<std::string> _paths;
 };
 
 }  // namespace platform

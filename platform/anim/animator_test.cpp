@@ -11,6 +11,7 @@
 #include "platform/core/types.h"
 #include "platform/testing/world.h"
 #include "platform/text/number_format.h"
+#include "platform/ui/canvas.h"
 
 namespace platform {
 namespace {
@@ -289,6 +290,95 @@ TEST(AnimatorBindingTest, AnimatedPathsFindTheirTransformAgainAfterRenamesDestru
     first->GetTransform()->SetParent(body->GetTransform(), false);
     world.Tick(0.1);
     EXPECT_FLOAT_EQ(x(first), 5.0f);
+
+    // A canvas group gives the arm a rect transform in place of the one that was found.
+    first->AddComponent<CanvasGroup>();
+    first->GetTransform()->SetLocalPosition({});
+    world.Tick(0.1);
+    EXPECT_FLOAT_EQ(x(first), 5.0f) << "the replacing transform";
+}
+
+// Two clips on different paths, both on the object itself; B gains a path while playing.
+constexpr const char* kBlendController = R"({
+  "name": "Blend",
+  "parameters": [{"name": "Go", "type": "Bool"}],
+  "clips": [
+    {"name": "A", "length": 1, "curves": [{"path": "", "property": "localPosition.x", "keys": [[0, 0], [1, 0]]},
+                                          {"path": "Arm", "property": "localPosition.y", "keys": [[0, 4], [1, 4]]}]},
+    {"name": "B", "length": 1, "curves": [{"path": "Leg", "property": "localPosition.z", "keys": [[0, 6], [1, 6]]},
+                                          {"path": "", "property": "localPosition.x", "keys": [[0, 10], [1, 10]]}]}
+  ],
+  "layers": [{"name": "Base Layer",
+    "states": [{"name": "A", "clip": "A", "loop": true}, {"name": "B", "clip": "B", "loop": true}],
+    "transitions": [{"from": "A", "to": "B", "duration": 1, "conditions": [{"mode": "If", "parameter": "Go"}]}]}]
+})";
+
+TEST(AnimatorBlendTest, ATransitionMixesWhatBothClipsSetAndTakesTheRestAsItIs) {
+    testing::World world;
+    InstallAnimationSystems();
+    RegisterAnimTypes();
+    SceneObject* body = SceneObject::Create("Body");
+    Transform* arm = SceneObject::Create("Arm", body->GetTransform())->GetTransform();
+    Transform* leg = SceneObject::Create("Leg", body->GetTransform())->GetTransform();
+    AnimatorController* controller = AnimatorController::FromJson(kBlendController);
+    ASSERT_TRUE(controller);
+    Animator* animator = body->AddComponent<Animator>();
+    animator->SetController(controller);
+    world.Tick(0.1);
+    animator->SetBool("Go", true);
+    world.Tick(0.25);
+    EXPECT_FLOAT_EQ(body->GetTransform()->LocalPosition().x, 2.5f);
+    EXPECT_FLOAT_EQ(arm->LocalPosition().y, 4.0f);
+    EXPECT_FLOAT_EQ(leg->LocalPosition().z, 6.0f);
+    world.Tick(0.25);
+    EXPECT_FLOAT_EQ(body->GetTransform()->LocalPosition().x, 5.0f);
+
+    world.Run(0.5, 0.1);
+    EXPECT_FALSE(animator->IsInTransition(0));
+    EXPECT_FLOAT_EQ(body->GetTransform()->LocalPosition().x, 10.0f);
+    controller->FindClip("B")->SetCurve("Arm", ClipProperty::LocalScaleX, AnimationCurve::Constant(0.0f, 1.0f, 3.0f));
+    world.Tick(0.1);
+    EXPECT_FLOAT_EQ(arm->LocalScale().x, 3.0f) << "a path the clip gained later";
+    EXPECT_FLOAT_EQ(arm->LocalPosition().y, 4.0f) << "left where A put it";
+}
+
+// Ends its object when the show clip's event comes, or when it enters a state.
+class Ender : public Behaviour, public AnimationEventReceiver {
+public:
+    bool OnAnimationEvent(const AnimationEvent&) override {
+        Object::DestroyImmediate(GetSceneObject());
+        return true;
+    }
+};
+
+class EndOnEnter : public StateMachineBehaviour {
+public:
+    void OnStateEnter(Animator& animator, const AnimatorStateInfo& info, int) override {
+        if (info.IsName("Shown")) Object::DestroyImmediate(animator.GetSceneObject());
+    }
+};
+
+TEST_F(AnimatorTest, AnEventOrABehaviourMayDestroyTheAnimatorMidStep) {
+    // Both receivers are asked; the first ends the object the second sits on.
+    SceneObject* shown = SceneObject::Create("Shown");
+    shown->AddComponent<Ender>();
+    auto* late = shown->AddComponent<EventTaker>();
+    Animator* a = shown->AddComponent<Animator>();
+    a->SetController(controller);
+    a->SetBool("SHOW", true);
+    const Ref<SceneObject> first(shown);
+    world.Run(1.5, 0.1);
+    EXPECT_FALSE(first);
+    (void)late;
+
+    SceneObject* entering = SceneObject::Create("Entering");
+    Animator* b = entering->AddComponent<Animator>();
+    b->SetController(controller);
+    ASSERT_TRUE(b->AddStateBehaviour(0, "Shown", std::make_unique<EndOnEnter>()));
+    const Ref<SceneObject> second(entering);
+    b->SetBool("SHOW", true);
+    EXPECT_FALSE(second);
+    world.Tick(0.1);
 }
 
 TEST(AnimatorControllerTest, MalformedControllersAreRefused) {
