@@ -31,9 +31,13 @@ const char* TokenName(JsonToken token) {
 
 }  // namespace
 
-bool JsonMapperLite::Next(JsonReader& reader) {
+void JsonMapperLite::LogToken(const JsonReader& reader) {
+    platform::Log::Info(std::string("[JsonMapperLite] Token: ") + TokenName(reader.Token()));
+}
+
+inline bool JsonMapperLite::Next(JsonReader& reader) {
     if (!reader.Read()) return false;
-    if (DO_DEBUG) platform::Log::Info(std::string("[JsonMapperLite] Token: ") + TokenName(reader.Token()));
+    if (DO_DEBUG) [[unlikely]] LogToken(reader);
     return true;
 }
 
@@ -45,13 +49,15 @@ struct JsonMapperLite::Load {
     std::vector<JsonNode*> elements;
 };
 
-JsonNode* JsonMapperLite::ReadValue(const JsonReader& reader, JsonArena& arena) {
+JsonNode* JsonMapperLite::ReadValue(JsonReader& reader, Load& load) {
     switch (reader.Token()) {
-        case JsonToken::Int: return arena.New(reader.IntValue());
-        case JsonToken::Long: return arena.New(reader.LongValue());
-        case JsonToken::Double: return arena.New(reader.DoubleValue());
-        case JsonToken::String: return arena.New(reader.StringValue());
-        case JsonToken::Boolean: return arena.New(reader.BoolValue());
+        case JsonToken::ObjectStart: return ReadObject(reader, load);
+        case JsonToken::ArrayStart: return ReadArray(reader, load);
+        case JsonToken::Int: return load.arena.New(reader.IntValue());
+        case JsonToken::Long: return load.arena.New(reader.LongValue());
+        case JsonToken::Double: return load.arena.New(reader.DoubleValue());
+        case JsonToken::String: return load.arena.New(reader.StringValue());
+        case JsonToken::Boolean: return load.arena.New(reader.BoolValue());
         default: return nullptr;
     }
 }
@@ -67,15 +73,12 @@ JsonNode* JsonMapperLite::ToObject(JsonReader& reader, Load& load) {
     _loadedAnything = false;
     JsonNode* root = nullptr;
     while (Next(reader)) {
-        switch (reader.Token()) {
-            case JsonToken::ObjectStart: root = ReadObject(reader, load); break;
-            case JsonToken::ArrayStart:
-                if (!root) root = load.arena.New();
-                ReadArray(reader, *root, load);
-                break;
-            case JsonToken::ObjectEnd: break;
-            default: platform::Log::Error("Unexpected Token when reading JSONData"); return nullptr;
+        const JsonToken token = reader.Token();
+        if (token != JsonToken::ObjectStart && token != JsonToken::ArrayStart) {
+            platform::Log::Error("Unexpected Token when reading JSONData");
+            return nullptr;
         }
+        root = ReadValue(reader, load);
     }
     if (reader.HasError()) return nullptr;
     return _loadedAnything ? root : nullptr;
@@ -85,58 +88,37 @@ JsonNode* JsonMapperLite::ReadObject(JsonReader& reader, Load& load) {
     JsonNode* node = load.arena.New();
     const std::size_t first = load.members.size();
     // Values follow their names, which wait on the list.
-    const auto add = [&](JsonNode* value) {
-        load.members.back().second = value;
-        _loadedAnything = true;
-    };
     while (Next(reader) && reader.Token() != JsonToken::ObjectEnd) {
         const JsonToken token = reader.Token();
-        switch (token) {
-            case JsonToken::PropertyName: load.members.emplace_back(node->CopyText(reader.StringValue()), nullptr); break;
-            case JsonToken::ObjectStart: add(ReadObject(reader, load)); break;
-            case JsonToken::ArrayStart: {
-                JsonNode* array = load.arena.New();
-                ReadArray(reader, *array, load);
-                add(array);
-                break;
-            }
-            case JsonToken::Int:
-            case JsonToken::Long:
-            case JsonToken::Double:
-            case JsonToken::String:
-            case JsonToken::Boolean: add(ReadValue(reader, load.arena)); break;
-            case JsonToken::Null: add(load.arena.New(std::string_view("Null"))); break;
-            default: platform::Log::Warning(std::string("Unhandled Token: ") + TokenName(token)); break;
+        if (token == JsonToken::PropertyName) {
+            load.members.emplace_back(node->CopyText(reader.StringValue()), nullptr);
+            continue;
         }
+        JsonNode* value = token == JsonToken::Null ? load.arena.New(std::string_view("Null")) : ReadValue(reader, load);
+        if (!value) {
+            platform::Log::Warning(std::string("Unhandled Token: ") + TokenName(token));
+            continue;
+        }
+        load.members.back().second = value;
+        _loadedAnything = true;
     }
     node->AdoptMembers(std::span(load.members).subspan(first));
     load.members.resize(first);
     return node;
 }
 
-void JsonMapperLite::ReadArray(JsonReader& reader, JsonNode& node, Load& load) {
-    node.SetArray();
+JsonNode* JsonMapperLite::ReadArray(JsonReader& reader, Load& load) {
+    JsonNode* node = load.arena.New();
     const std::size_t first = load.elements.size();
     while (Next(reader) && reader.Token() != JsonToken::ArrayEnd) {
-        switch (reader.Token()) {
-            case JsonToken::ObjectStart: load.elements.push_back(ReadObject(reader, load)); break;
-            case JsonToken::ArrayStart: {
-                JsonNode* array = load.arena.New();
-                ReadArray(reader, *array, load);
-                load.elements.push_back(array);
-                break;
-            }
-            case JsonToken::Int:
-            case JsonToken::Long:
-            case JsonToken::Double:
-            case JsonToken::String:
-            case JsonToken::Boolean: load.elements.push_back(ReadValue(reader, load.arena)); break;
-            default: continue;  // nulls are dropped from arrays
-        }
+        JsonNode* element = ReadValue(reader, load);
+        if (!element) continue;  // nulls are dropped from arrays
+        load.elements.push_back(element);
         _loadedAnything = true;
     }
-    node.AdoptElements(std::span(load.elements).subspan(first));
+    node->AdoptElements(std::span(load.elements).subspan(first));
     load.elements.resize(first);
+    return node;
 }
 
 }  // namespace VexloEngine

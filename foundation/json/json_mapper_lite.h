@@ -22,10 +22,11 @@ private:
 
     static JsonNode* ToObject(platform::data::JsonReader& reader, Load& load);
     static bool Next(platform::data::JsonReader& reader);
+    static void LogToken(const platform::data::JsonReader& reader);
+    // A node for the value the reader is on, a container read to its end; null for a null.
+    static JsonNode* ReadValue(platform::data::JsonReader& reader, Load& load);
     static JsonNode* ReadObject(platform::data::JsonReader& reader, Load& load);
-    static void ReadArray(platform::data::JsonReader& reader, JsonNode& node, Load& load);
-    // A node for a value token, or null for any other token.
-    static JsonNode* ReadValue(const platform::data::JsonReader& reader, JsonArena& arena);
+    static JsonNode* ReadArray(platform::data::JsonReader& reader, Load& load);
 };
 
 }  // namespace VexloEngine
