@@ -253,6 +253,25 @@ TEST(ExtensionsJsonTest, LoadedNodesOutliveTheirRootAndStayUsable) {
     EXPECT_EQ(key, "a long key beyond any short text");
 }
 
+// A document of several megabytes of nodes, past the arena's first blocks, loads whole, grows
+// and writes back as it was read.
+TEST(ExtensionsJsonTest, ABigDocumentLoadsWhole) {
+    std::string text = "{\"list\":[";
+    for (int i = 0; i < 40000; ++i)
+        text += (i ? ",{\"n\":" : "{\"n\":") + platform::text::ToString(i) + ",\"t\":\"entry " + platform::text::ToString(i) +
+                "\",\"v\":[" + platform::text::ToString(-i) + "]}";
+    text += "]}";
+    JsonNodePtr root = Extensions::LoadJson(text);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(Compact(root), text);
+    JsonNodePtr last = root->Get("list")->At(39999);
+    for (int i = 0; i < 1000; ++i) last->Get("v")->Add(JsonNode::Make(int32_t{i}));
+    root.reset();
+    EXPECT_EQ(last->Get("v")->Count(), 1001u);
+    EXPECT_EQ(last->Get("v")->At(1000)->GetInt(), 999);
+    EXPECT_EQ(Extensions::TryGetString(last, "t", ""), "entry 39999");
+}
+
 // Nodes shared between documents keep the document they came from.
 TEST(ExtensionsJsonTest, ASharedChildKeepsItsOwnDocument) {
     JsonNodePtr target = Extensions::LoadJson("{\"own\":\"a text of the target document\"}");

@@ -1,7 +1,10 @@
 #include "foundation/json/json_node.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/core/log.h"
 
@@ -33,6 +36,7 @@ JsonArena::~JsonArena() {
     // Only the nodes holding others have anything to let go of; the rest is memory.
     for (JsonNode* node : _holders) node->DropContents();
     for (void* block : _blocks) ::operator delete(block);
+    for (void* block : _largeBlocks) munmap(block, kLargeBlockSize);
 }
 
 void* JsonArena::AllocateInNewBlock(std::size_t bytes) {
@@ -41,11 +45,33 @@ void* JsonArena::AllocateInNewBlock(std::size_t bytes) {
         _blocks.push_back(::operator new(bytes));
         return _blocks.back();
     }
-    _blocks.push_back(::operator new(kBlockSize));
-    _block = static_cast<std::byte*>(_blocks.back());
-    _blockSize = kBlockSize;
+    if (_blocks.size() < kSmallBlocks) {
+        _blocks.push_back(::operator new(kBlockSize));
+        _block = static_cast<std::byte*>(_blocks.back());
+        _blockSize = kBlockSize;
+    } else {
+        _largeBlocks.push_back(MapLargeBlock());
+        _block = static_cast<std::byte*>(_largeBlocks.back());
+        _blockSize = kLargeBlockSize;
+    }
     _used = bytes;
     return _block;
+}
+
+void* JsonArena::MapLargeBlock() {
+    // Huge pages need the block aligned to their size: twice the size is mapped, and what lies
+    // outside the aligned block is given back.
+    const std::size_t span = 2 * kLargeBlockSize;
+    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t block = (start + kLargeBlockSize - 1) & ~(std::uintptr_t{kLargeBlockSize} - 1);
+    if (block > start) munmap(mapped, block - start);
+    if (start + span > block + kLargeBlockSize)
+        munmap(reinterpret_cast<void*>(block + kLargeBlockSize), start + span - (block + kLargeBlockSize));
+    // Only advice: without huge pages the block is ordinary memory.
+    madvise(reinterpret_cast<void*>(block), kLargeBlockSize, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(block);
 }
 
 // ---- Memory of a node ----------------------------------------------------------------------

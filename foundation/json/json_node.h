@@ -46,14 +46,20 @@ public:
     void AddHolder(JsonNode* node) { _holders.push_back(node); }
 
 private:
-    // Blocks stay below the size at which the heap maps fresh pages for each one.
+    // Blocks stay below the size at which the heap maps fresh pages for each one. A document
+    // that outgrows kSmallBlocks of them goes on in large blocks the kernel may back with huge
+    // pages: faulting in a big document's fresh pages one by one would cost more than reading it.
     static constexpr std::size_t kBlockSize = 64 * 1024;
+    static constexpr std::size_t kSmallBlocks = 16;
+    static constexpr std::size_t kLargeBlockSize = 2 * 1024 * 1024;
 
     JsonArena() = default;
     ~JsonArena();
     void* AllocateInNewBlock(std::size_t bytes);
+    static void* MapLargeBlock();
 
-    std::vector<void*> _blocks;
+    std::vector<void*> _blocks;       // from the heap
+    std::vector<void*> _largeBlocks;  // mapped, kLargeBlockSize each
     std::byte* _block = nullptr;
     std::size_t _used = 0;
     std::size_t _blockSize = 0;
