@@ -10,6 +10,8 @@ namespace {
 
 bool ByTime(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
 
+constexpr std::size_t kShortCurve = 8;
+
 float Hermite(const Keyframe& a, const Keyframe& b, float time) {
     const float dt = b.time - a.time;
     if (!(dt > 0.0f)) return a.value;
@@ -47,8 +49,16 @@ float AnimationCurve::Evaluate(float time) const {
     if (_keys.empty()) return 0.0f;
     if (time <= _keys.front().time) return _keys.front().value;
     if (time >= _keys.back().time) return _keys.back().value;
-    auto upper = std::upper_bound(_keys.begin(), _keys.end(), Keyframe(time, 0.0f), ByTime);
-    return Hermite(*(upper - 1), *upper, time);
+    // The first key past `time`: counted without branches on a short curve, whose search
+    // would mispredict as the time runs through it.
+    std::size_t upper = 1;
+    if (_keys.size() <= kShortCurve)
+        for (std::size_t k = 1; k + 1 < _keys.size(); ++k) upper += _keys[k].time <= time;
+    else
+        upper = std::min<std::size_t>(
+            std::upper_bound(_keys.begin(), _keys.end(), Keyframe(time, 0.0f), ByTime) - _keys.begin(),
+            _keys.size() - 1);  // a NaN time is past every key
+    return Hermite(_keys[upper - 1], _keys[upper], time);
 }
 
 void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {

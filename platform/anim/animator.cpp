@@ -121,8 +121,6 @@ void Animator::SetController(AnimatorController* controller) {
     _controller = controller;
     _built = controller;
     _layers.clear();
-    _pose.clear();
-    _nextPose.clear();
     _targets.clear();
     _targetsRoot = nullptr;
     _hasBehaviours = false;
@@ -273,7 +271,7 @@ void Animator::Unsettle() {
 void Animator::AfterParameterChange() {
     Unsettle();
     if (!Live() || !IsActiveAndEnabled()) return;
-    const Guard guard(*this, _hasBehaviours);
+    Guard guard(*this);
     for (int l = 0; guard && l < LayerCount(); ++l) {
         const LayerRuntime& layer = _layers[l];
         if (layer.next >= 0) continue;
@@ -303,7 +301,7 @@ int Animator::GetLayerIndex(std::string_view name) const {
 }
 
 const AnimatorState& Animator::StateOf(int layer, int state) const {
-    return _controller->Layers()[layer].states[state];
+    return _built->Layers()[layer].states[state];
 }
 
 AnimatorStateInfo Animator::Info(int layer, int state, double time) const {
@@ -386,7 +384,7 @@ bool Animator::Passes(const AnimatorTransition& t, int layer, double prevNormali
     return true;
 }
 
-bool Animator::TryStartTransition(const Guard& guard, int layer, double prevNormalized, double normalized) {
+bool Animator::TryStartTransition(Guard& guard, int layer, double prevNormalized, double normalized) {
     const AnimatorController* controller = _built;
     EnsureEntered(guard, layer);
     if (!guard.Runs(controller)) return false;
@@ -424,15 +422,16 @@ bool Animator::TryStartTransition(const Guard& guard, int layer, double prevNorm
     return true;
 }
 
-void Animator::EnsureEntered(const Guard& guard, int layer) {
+void Animator::EnsureEntered(Guard& guard, int layer) {
     if (_layers[layer].entered) return;
     _layers[layer].entered = true;
     CallBehaviours(guard, layer, _layers[layer].current, _layers[layer].time, kEnter);
 }
 
-void Animator::CallBehaviours(const Guard& guard, int layer, int state, double time, int kind) {
+void Animator::CallBehaviours(Guard& guard, int layer, int state, double time, int kind) {
     if (!_hasBehaviours || _layers[layer].behaviours[state].empty()) return;
     const AnimatorStateInfo info = Info(layer, state, time);
+    guard.Arm();
     // A behaviour may destroy the animator or swap its controller: stop calling then.
     const AnimatorController* controller = _built;
     for (std::size_t i = 0; guard.Runs(controller) && i < _layers[layer].behaviours[state].size(); ++i) {
@@ -446,21 +445,21 @@ void Animator::CallBehaviours(const Guard& guard, int layer, int state, double t
     }
 }
 
-void Animator::FireStateEvents(int layer, int state, double from, double to, bool fresh) {
-    const AnimatorState& s = StateOf(layer, state);
+void Animator::FireStateEvents(Guard& guard, const AnimatorState& s, double from, double to, bool fresh) {
     const AnimationClip* clip = s.clipAsset.Get();
     if (!clip || clip->Events().empty() || s.length <= 0.0f) return;
+    guard.Arm();
     const double scale = clip->Length() / s.length;
     clip->FireEvents(GetSceneObject(), from * scale, to * scale, s.loop ? WrapMode::Loop : WrapMode::Once, fresh);
 }
 
-void Animator::StepLayer(const Guard& guard, int layer, double deltaTime) {
+bool Animator::StepLayer(Guard& guard, int layer, double deltaTime) {
     // Callbacks below may destroy the animator or swap its controller; each is followed by a
     // check, and the controller's data is kept alive meanwhile.
     const AnimatorController* controller = _built;
     auto gone = [&] { return !guard.Runs(controller); };
     EnsureEntered(guard, layer);
-    if (gone()) return;
+    if (gone()) return false;
     LayerRuntime& rt = _layers[layer];
     const int current = rt.current;
     const AnimatorState& cur = StateOf(layer, current);
@@ -469,18 +468,19 @@ void Animator::StepLayer(const Guard& guard, int layer, double deltaTime) {
     const double time = rt.time;
     const bool fresh = rt.fresh;
     rt.fresh = false;
-    FireStateEvents(layer, current, prevTime, time, fresh);
-    if (gone()) return;
+    FireStateEvents(guard, cur, prevTime, time, fresh);
+    if (gone()) return false;
 
     if (_layers[layer].next >= 0) {
         LayerRuntime& t = _layers[layer];
         const double prevNext = t.nextTime;
-        t.nextTime += deltaTime * StateOf(layer, t.next).speed;
+        const AnimatorState& next = StateOf(layer, t.next);
+        t.nextTime += deltaTime * next.speed;
         const bool nextFresh = t.nextFresh;
         t.nextFresh = false;
         t.elapsed += deltaTime;
-        FireStateEvents(layer, t.next, prevNext, t.nextTime, nextFresh);
-        if (gone()) return;
+        FireStateEvents(guard, next, prevNext, t.nextTime, nextFresh);
+        if (gone()) return false;
         LayerRuntime& done = _layers[layer];
         if (done.next >= 0 && done.elapsed >= done.duration) {
             const int left = done.current;
@@ -491,64 +491,66 @@ void Animator::StepLayer(const Guard& guard, int layer, double deltaTime) {
             done.next = -1;
             done.settled = false;
             CallBehaviours(guard, layer, left, leftTime, kExit);
-            if (gone()) return;
+            if (gone()) return false;
             LayerRuntime& now = _layers[layer];
             const double n = Normalized(now.time, StateOf(layer, now.current).length);
             TryStartTransition(guard, layer, n, n);
         }
-    } else if (_layers[layer].current == current) {
+    } else if (_layers[layer].current == current && !_layers[layer].settled) {
         TryStartTransition(guard, layer, Normalized(prevTime, cur.length), Normalized(time, cur.length));
     }
-    if (gone()) return;
+    if (gone()) return false;
     CallBehaviours(guard, layer, _layers[layer].current, _layers[layer].time, kUpdate);
-    if (gone()) return;
+    if (gone()) return false;
     if (_layers[layer].next >= 0) CallBehaviours(guard, layer, _layers[layer].next, _layers[layer].nextTime, kUpdate);
-    if (gone()) return;
-    ApplyLayerPose(layer);
+    if (gone()) return false;
+    return ApplyLayerPose(layer, _layers[layer].current == current ? &cur : nullptr);
 }
 
-const AnimationClip* Animator::PosingClip(int layer, int state) {
-    const AnimatorState& s = StateOf(layer, state);
+const AnimationClip* Animator::PosingClip(const AnimatorState& s) {
     const AnimationClip* clip = s.clipAsset.Get();
     if (!clip || !(s.length > 0.0f) || clip->Curves().empty()) return nullptr;
     if (s.clipPaths.size() != clip->Paths().size()) _controller->BindClipPaths();
     return clip;
 }
 
-void Animator::SamplePose(int layer, int state, double time, std::vector<PathPose>& pose) const {
-    const AnimatorState& s = StateOf(layer, state);
-    const AnimationClip* clip = s.clipAsset.Get();
-    const float clipTime = static_cast<float>(time / s.length * clip->Length());
+void Animator::SamplePose(const AnimatorState& s, const AnimationClip& clip, double time, std::span<PathPose> pose) {
+    const float clipTime = static_cast<float>(time / s.length * clip.Length());
     for (PathPose& p : pose) p.set = 0;
-    clip->Evaluate(AnimationClip::WrapTime(clipTime, clip->Length(), s.loop ? WrapMode::Loop : WrapMode::Once), pose,
-                   s.clipPaths);
+    clip.Evaluate(AnimationClip::WrapTime(clipTime, clip.Length(), s.loop ? WrapMode::Loop : WrapMode::Once), pose,
+                  s.clipPaths);
 }
 
-void Animator::ApplyLayerPose(int layer) {
+bool Animator::ApplyLayerPose(int layer, const AnimatorState* currentState) {
+    // Posing calls out to nothing, so one pair of poses serves every animator.
+    static std::vector<PathPose> pose, nextPose;
     const LayerRuntime& rt = _layers[layer];
-    const AnimationClip* current = PosingClip(layer, rt.current);
-    const AnimationClip* next = rt.next >= 0 ? PosingClip(layer, rt.next) : nullptr;
-    if (!current && !next) return;
-    const std::size_t paths = _controller->AnimatedPaths().size();
-    _pose.resize(paths);
-    if (current)
-        SamplePose(layer, rt.current, rt.time, _pose);
+    const AnimatorState& current = currentState ? *currentState : StateOf(layer, rt.current);
+    const AnimatorState* next = rt.next >= 0 ? &StateOf(layer, rt.next) : nullptr;
+    const AnimationClip* currentClip = PosingClip(current);
+    const AnimationClip* nextClip = next ? PosingClip(*next) : nullptr;
+    if (!currentClip && !nextClip) return false;
+    const std::size_t paths = _built->AnimatedPaths().size();
+    pose.resize(paths);
+    if (currentClip)
+        SamplePose(current, *currentClip, rt.time, pose);
     else
-        for (PathPose& p : _pose) p.set = 0;
-    if (next) {
+        for (PathPose& p : pose) p.set = 0;
+    if (nextClip) {
         const float weight = rt.duration > 0.0f ? static_cast<float>(std::min(1.0, rt.elapsed / rt.duration)) : 1.0f;
-        _nextPose.resize(paths);
-        SamplePose(layer, rt.next, rt.nextTime, _nextPose);
-        for (std::size_t p = 0; p < paths; ++p) _pose[p].Blend(_nextPose[p], weight);
+        nextPose.resize(paths);
+        SamplePose(*next, *nextClip, rt.nextTime, nextPose);
+        for (std::size_t p = 0; p < paths; ++p) pose[p].Blend(nextPose[p], weight);
     }
     FindTargets();
     for (std::size_t p = 0; p < paths; ++p)
-        if (_pose[p].set && _targets[p]) _pose[p].ApplyTo(*_targets[p]);
+        if (pose[p].set && _targets[p]) pose[p].ApplyTo(*_targets[p]);
+    return true;
 }
 
 void Animator::FindTargets() {
     Transform* root = GetTransform();
-    const std::vector<std::string>& paths = _controller->AnimatedPaths();
+    const std::vector<std::string>& paths = _built->AnimatedPaths();
     if (root == _targetsRoot && root->HierarchyVersion() == _targetsVersion && _targets.size() == paths.size()) return;
     _targetsRoot = root;
     _targetsVersion = root->HierarchyVersion();
@@ -571,24 +573,16 @@ void Animator::Update(float deltaTime) {
     Step(deltaTime, false);
 }
 
-bool Animator::MayCallOut() const {
-    if (_hasBehaviours) return true;
-    auto hasEvents = [&](int layer, int state) {
-        const AnimationClip* clip = StateOf(layer, state).clipAsset.Get();
-        return clip && !clip->Events().empty();
-    };
-    for (int l = 0; l < static_cast<int>(_layers.size()); ++l)
-        if (hasEvents(l, _layers[l].current) || (_layers[l].next >= 0 && hasEvents(l, _layers[l].next))) return true;
-    return false;
-}
-
 void Animator::Step(float deltaTime, bool mayFallAsleep) {
     if (!Live()) return;
-    const Guard guard(*this, MayCallOut());
+    Guard guard(*this);
     const double step = static_cast<double>(deltaTime) * _speed;
-    for (int l = 0; guard && l < LayerCount(); ++l) StepLayer(guard, l, step);
-    // A clip event of this step may have switched the animator off: only a running one sleeps.
-    if (mayFallAsleep && guard && IsQuiet() && IsActiveAndEnabled()) Sleep();
+    bool posed = false;
+    for (int l = 0; guard && l < LayerCount(); ++l) posed = StepLayer(guard, l, step) || posed;
+    // An animator that posed is not quiet (at worst one that a later layer's callback quieted
+    // falls asleep a step later). A clip event of this step may have switched the animator
+    // off: only a running one sleeps.
+    if (mayFallAsleep && !posed && guard && IsQuiet() && IsActiveAndEnabled()) Sleep();
 }
 
 }  // namespace platform

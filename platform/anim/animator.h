@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,24 +147,31 @@ private:
         std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours;  // per state
     };
 
-    // Tells whether the animator (and its controller) outlived the callbacks of a step. It
-    // watches only when a state behaviour or a clip event can call out: nothing else can end them.
+    // Tells whether the animator (and its controller) outlived the callbacks of a step. It is
+    // armed before the first state behaviour or clip event is called: until then nothing can
+    // have ended either, and a step that calls nothing holds no handle.
     class Guard {
     public:
-        Guard(Animator& animator, bool watch) : _self(watch ? &animator : nullptr), _watch(watch) {}
-        explicit operator bool() const { return !_watch || _self; }
+        explicit Guard(Animator& animator) : _animator(animator) {}
+        void Arm() {
+            if (_armed) return;
+            _self = &_animator;
+            _armed = true;
+        }
+        explicit operator bool() const { return !_armed || _self; }
         // The animator is still there and still runs that controller.
         bool Runs(const AnimatorController* controller) const {
-            return !_watch || (_self && _self->_controller.Get() == controller);
+            return !_armed || (_self && _self->_controller.Get() == controller);
         }
 
     private:
+        Animator& _animator;
         Ref<Animator> _self;
-        bool _watch;
+        bool _armed = false;
     };
 
     // The controller is still there and the layers were made for it.
-    bool Live() const { return _controller && _controller.Get() == _built; }
+    bool Live() const { return _built && _controller.Get() == _built; }
     int Param(std::string_view name, AnimatorParameterType type) const;
     int Param(int hash, AnimatorParameterType type) const;
     // The label is made only for a warning: parameters are set every frame.
@@ -180,13 +188,12 @@ private:
     AnimatorStateInfo Info(int layer, int state, double time) const;
     bool ValidLayer(int layer, const char* operation) const;
     bool Passes(const AnimatorTransition& t, int layer, double prevNormalized, double normalized) const;
-    // A state behaviour or an event of a playing clip may call out in this step.
-    bool MayCallOut() const;
     // The steps below take the caller's guard: a callback may destroy the animator.
-    bool TryStartTransition(const Guard& guard, int layer, double prevNormalized, double normalized);
-    void EnsureEntered(const Guard& guard, int layer);
-    void CallBehaviours(const Guard& guard, int layer, int state, double time, int kind);
-    void StepLayer(const Guard& guard, int layer, double deltaTime);
+    bool TryStartTransition(Guard& guard, int layer, double prevNormalized, double normalized);
+    void EnsureEntered(Guard& guard, int layer);
+    void CallBehaviours(Guard& guard, int layer, int state, double time, int kind);
+    // True when it posed the object.
+    bool StepLayer(Guard& guard, int layer, double deltaTime);
     // True when no layer can call out, blend, change state or pose the object until a
     // parameter, the speed or the controller changes: a state without a clip waiting for a
     // parameter, the common case. Such an animator sleeps: it leaves the frame's list and its
@@ -198,14 +205,15 @@ private:
     void Wake();
     // The layer's time into its current state, counting the time asleep.
     double LayerTime(int layer) const;
-    // The clip the state poses the object with, or null.
-    const AnimationClip* PosingClip(int layer, int state);
-    void SamplePose(int layer, int state, double time, std::vector<PathPose>& pose) const;
-    void ApplyLayerPose(int layer);
+    // The clip the state poses the object with (its paths bound to the controller's), or null.
+    const AnimationClip* PosingClip(const AnimatorState& state);
+    static void SamplePose(const AnimatorState& state, const AnimationClip& clip, double time, std::span<PathPose> pose);
+    // True when a clip posed the object. The current state's data may be handed in.
+    bool ApplyLayerPose(int layer, const AnimatorState* currentState);
     // The transforms of the controller's animated paths, found again when the object or the
     // hierarchy below it has changed.
     void FindTargets();
-    void FireStateEvents(int layer, int state, double from, double to, bool fresh);
+    void FireStateEvents(Guard& guard, const AnimatorState& state, double from, double to, bool fresh);
 
     Ref<AnimatorController> _controller;
     const AnimatorController* _built = nullptr;  // the controller the layers were made for
@@ -218,9 +226,6 @@ private:
     bool _hasBehaviours = false;  // some state of some layer has a behaviour
     bool _asleep = false;
     double _asleepSince = 0.0;  // the update mode's clock when it fell asleep
-    // A frame's sampled poses, one per animated path of the controller, kept so that posing
-    // allocates nothing.
-    std::vector<PathPose> _pose, _nextPose;
     // Per animated path its transform (null: the path names nothing). Found under the object's
     // transform at its hierarchy version: a transform below that is destroyed, renamed, moved or
     // replaced changes the version, so these stay valid while it stands.
