@@ -156,6 +156,15 @@ JsonNodePtr JsonNode::MakeArray() {
     return node;
 }
 
+namespace {
+
+// Keys of one object mostly differ in length or in their first byte.
+bool SameKey(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || a[0] == b[0]) && a == b;
+}
+
+}  // namespace
+
 long JsonNode::IndexOf(std::string_view key) const {
     if (_type != JsonType::Object) return -1;
     if (_count > kIndexThreshold) {
@@ -168,7 +177,7 @@ long JsonNode::IndexOf(std::string_view key) const {
         }
     }
     for (uint32_t i = 0; i < _count; ++i)
-        if (_members[i].key == key) return static_cast<long>(i);
+        if (SameKey(_members[i].key, key)) return static_cast<long>(i);
     return -1;
 }
 
@@ -308,8 +317,9 @@ bool JsonNode::Add(JsonNodePtr element) {
 void JsonNode::AdoptElements(std::span<JsonNode* const> elements) {
     _type = JsonType::Array;
     if (elements.empty()) return;
-    Reserve(elements.size());
+    _elements = static_cast<JsonNodePtr*>(Allocate(elements.size() * sizeof(JsonNodePtr), alignof(JsonNodePtr)));
     for (JsonNode* element : elements) std::construct_at(_elements + _count++, JsonNodePtr(), element);
+    _lists = {_count, 0};
 }
 
 void JsonNode::SetArray() {

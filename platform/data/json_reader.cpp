@@ -1,6 +1,7 @@
 #include "platform/data/json_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -133,20 +134,34 @@ bool JsonReader::SkipComments() {
 }
 
 inline bool JsonReader::SkipSpace() {
-    for (; _cur < _end; ++_cur) {
+    while (_cur < _end) {
         const char c = *_cur;
         if (c > ' ') break;
-        if (c == ' ' || c == '\r' || c == '\t') continue;
-        if (c != '\n') break;
-        // Deep indents go eight spaces at a time.
-        while (_end - _cur > 8) {
-            uint64_t word;
-            std::memcpy(&word, _cur + 1, 8);
-            if (word != kOnes * ' ') break;
-            _cur += 8;
-        }
+        if (c == ' ')
+            SkipSpaces();
+        else if (c == '\n' || c == '\r' || c == '\t')
+            ++_cur;
+        else
+            break;
     }
     return _cur == _end || *_cur != '/' || SkipComments();
+}
+
+// Indents and the space after a colon or a comma are found a word at a time, not by a branch
+// on each byte.
+inline void JsonReader::SkipSpaces() {
+    while (_end - _cur >= 8) {
+        uint64_t word;
+        std::memcpy(&word, _cur, 8);
+        const uint64_t others = word ^ (kOnes * ' ');
+        if (others != 0) {
+            const int bits = std::endian::native == std::endian::little ? std::countr_zero(others) : std::countl_zero(others);
+            _cur += bits / 8;
+            return;
+        }
+        _cur += 8;
+    }
+    while (_cur < _end && *_cur == ' ') ++_cur;
 }
 
 // Each call reads the separator that follows the last token, if any, and then the next token.
@@ -193,11 +208,8 @@ inline bool JsonReader::ReadName() {
     return ReadString(JsonToken::PropertyName);
 }
 
-inline bool JsonReader::ReadElement() {
-    const char c = Peek();
-    if (c == ']' || c == '}' || c == ',' || c == ':') return Fail(kValueInvalid);
-    return ReadValue(c);
-}
+// A mark where the value should start fails as a number does, with an invalid value.
+inline bool JsonReader::ReadElement() { return ReadValue(Peek()); }
 
 inline bool JsonReader::ReadValue(char c) {
     switch (c) {

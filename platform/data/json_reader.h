@@ -72,6 +72,7 @@ private:
     size_t Offset() const { return static_cast<size_t>(_cur - _begin); }
     // False at a fault in a comment.
     bool SkipSpace();
+    void SkipSpaces();
     bool SkipComments();
     bool ReadName();
     // A value where an array element or a member's value is due.
