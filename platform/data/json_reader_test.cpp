@@ -271,6 +271,15 @@ TEST(JsonReader, MalformedTextsReportTheFaultAndItsOffset) {
         {std::string("[1] \0 [2]", 9), 3, "The document root must not be followed by other values at offset 4", 4},
         {"[NaN]", 1, "Invalid value at offset 1", 1},
         {"[1] /* open", 3, "Unspecific syntax error at offset 11", 11},
+        // A mark where a value should start, and the offsets after runs of spaces of every length.
+        {"[,]", 1, "Invalid value at offset 1", 1},
+        {"{\"a\":}", 2, "Invalid value at offset 5", 5},
+        {"[1,          ]", 2, "Invalid value at offset 13", 13},
+        {"[1,\n\t        \r  \n   :]", 2, "Invalid value at offset 20", 20},
+        {"[1" + std::string(7, ' ') + "2]", 2, "Missing a comma or ']' after an array element at offset 9", 9},
+        {"[1" + std::string(8, ' ') + "2]", 2, "Missing a comma or ']' after an array element at offset 10", 10},
+        {"[1" + std::string(17, ' '), 2, "Missing a comma or ']' after an array element at offset 19", 19},
+        {"[1" + std::string(3, ' '), 2, "Missing a comma or ']' after an array element at offset 5", 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
