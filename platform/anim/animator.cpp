@@ -121,8 +121,10 @@ void Animator::SetController(AnimatorController* controller) {
     _controller = controller;
     _built = controller;
     _layers.clear();
-    _targets.clear();
+    _targetCount = 0;
+    _farTargets.clear();
     _targetsRoot = nullptr;
+    _targetsSeen = 0;
     _hasBehaviours = false;
     if (_controller) {
         const auto& layers = _controller->Layers();
@@ -542,20 +544,26 @@ bool Animator::ApplyLayerPose(int layer, const AnimatorState* currentState) {
         SamplePose(*next, *nextClip, rt.nextTime, nextPose);
         for (std::size_t p = 0; p < paths; ++p) pose[p].Blend(nextPose[p], weight);
     }
-    FindTargets();
+    FindTargets(paths);
     for (std::size_t p = 0; p < paths; ++p)
-        if (pose[p].set && _targets[p]) pose[p].ApplyTo(*_targets[p]);
+        if (pose[p].set)
+            if (Transform* target = Target(p)) pose[p].ApplyTo(*target);
     return true;
 }
 
-void Animator::FindTargets() {
+void Animator::FindTargets(std::size_t paths) {
+    if (_targetsSeen == Transform::HierarchyChanges() && _targetCount == paths) return;
     Transform* root = GetTransform();
-    const std::vector<std::string>& paths = _built->AnimatedPaths();
-    if (root == _targetsRoot && root->HierarchyVersion() == _targetsVersion && _targets.size() == paths.size()) return;
-    _targetsRoot = root;
-    _targetsVersion = root->HierarchyVersion();
-    _targets.resize(paths.size());
-    for (std::size_t p = 0; p < paths.size(); ++p) _targets[p] = root->Find(paths[p]);
+    if (root != _targetsRoot || root->HierarchyVersion() != _targetsVersion || _targetCount != paths) {
+        _targetsRoot = root;
+        _targetsVersion = root->HierarchyVersion();
+        _targetCount = paths;
+        _farTargets.resize(paths > kNearTargets ? paths - kNearTargets : 0);
+        const std::vector<std::string>& names = _built->AnimatedPaths();
+        for (std::size_t p = 0; p < paths; ++p)
+            (p < kNearTargets ? _nearTargets[p] : _farTargets[p - kNearTargets]) = root->Find(names[p]);
+    }
+    _targetsSeen = Transform::HierarchyChanges();
 }
 
 bool Animator::IsQuiet() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -210,14 +211,17 @@ private:
     static void SamplePose(const AnimatorState& state, const AnimationClip& clip, double time, std::span<PathPose> pose);
     // True when a clip posed the object. The current state's data may be handed in.
     bool ApplyLayerPose(int layer, const AnimatorState* currentState);
-    // The transforms of the controller's animated paths, found again when the object or the
-    // hierarchy below it has changed.
-    void FindTargets();
+    // The transforms of the controller's `paths` animated paths, found again when the object or
+    // the hierarchy below it has changed.
+    void FindTargets(std::size_t paths);
+    Transform* Target(std::size_t path) const {
+        return path < kNearTargets ? _nearTargets[path] : _farTargets[path - kNearTargets];
+    }
     void FireStateEvents(Guard& guard, const AnimatorState& state, double from, double to, bool fresh);
 
+    // What a frame's step reads comes first, so that it finds it in few cache lines.
     Ref<AnimatorController> _controller;
     const AnimatorController* _built = nullptr;  // the controller the layers were made for
-    std::vector<ParameterValue> _parameters;
     std::vector<LayerRuntime> _layers;
     float _speed = 1.0f;
     AnimatorUpdateMode _updateMode = AnimatorUpdateMode::Normal;
@@ -225,13 +229,19 @@ private:
     bool _initialised = false;
     bool _hasBehaviours = false;  // some state of some layer has a behaviour
     bool _asleep = false;
-    double _asleepSince = 0.0;  // the update mode's clock when it fell asleep
-    // Per animated path its transform (null: the path names nothing). Found under the object's
-    // transform at its hierarchy version: a transform below that is destroyed, renamed, moved or
-    // replaced changes the version, so these stay valid while it stands.
-    std::vector<Transform*> _targets;
+    // Per animated path its transform (null: the path names nothing), the first few in the
+    // animator itself. Found under the object's transform at its hierarchy version: a transform
+    // below that is destroyed, renamed, moved or replaced changes the version, so these stay
+    // valid while it stands; and while no hierarchy anywhere changed, it stands.
+    static constexpr std::size_t kNearTargets = 4;
+    std::array<Transform*, kNearTargets> _nearTargets{};
+    std::size_t _targetCount = 0;
     const Transform* _targetsRoot = nullptr;
     std::uint64_t _targetsVersion = 0;
+    std::uint64_t _targetsSeen = 0;  // the hierarchy changes when they were last checked
+    std::vector<Transform*> _farTargets;
+    std::vector<ParameterValue> _parameters;
+    double _asleepSince = 0.0;  // the update mode's clock when it fell asleep
 };
 
 }  // namespace platform

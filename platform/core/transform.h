@@ -75,6 +75,9 @@ public:
     // Changes with every change of a parent, sibling order or object name in this transform's
     // subtree, so that a path found below it earlier still names the same transform while it stands.
     std::uint64_t HierarchyVersion() const { return _hierarchyVersion; }
+    // Changes with every hierarchy change of any transform and with every new transform: while
+    // it stands, every path found anywhere still names the same transform.
+    static std::uint64_t HierarchyChanges() { return s_hierarchyChanges; }
 
     // Bumped on every change of this transform's local placement or parent.
     bool HasChanged() const { return _hasChanged; }
