@@ -11,7 +11,7 @@ namespace platform {
 
 void Transform::SetLocalPosition(Vector3 position) {
     _localPosition = position;
-    MarkChanged();
+    MarkPlacementChanged();
 }
 void Transform::SetLocalRotation(Quaternion rotation) {
     _localRotation = rotation.Normalized();
@@ -19,25 +19,34 @@ void Transform::SetLocalRotation(Quaternion rotation) {
 }
 void Transform::SetLocalScale(Vector3 scale) {
     _localScale = scale;
-    MarkChanged();
+    MarkPlacementChanged();
 }
 void Transform::SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
-void Transform::MarkWorldStale() {
-    if (_worldStale) return;
+void Transform::MarkWorldStale(bool rotation) {
+    const bool markRotation = rotation && !_rotationStale;
+    if (_worldStale && !markRotation) return;
     _worldStale = true;
     _worldInverseStale = true;
-    for (Transform* child : _children) child->MarkWorldStale();
+    if (markRotation) _rotationStale = true;
+    for (Transform* child : _children) child->MarkWorldStale(rotation);
 }
 
 const Matrix4x4& Transform::CachedLocalToWorld() const {
     if (_worldStale) {
         const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
         _localToWorld = _parent ? _parent->CachedLocalToWorld() * local : local;
-        _worldRotation = _parent ? _parent->_worldRotation * _localRotation : _localRotation;
         _worldStale = false;
     }
     return _localToWorld;
+}
+
+const Quaternion& Transform::CachedRotation() const {
+    if (_rotationStale) {
+        _worldRotation = _parent ? _parent->CachedRotation() * _localRotation : _localRotation;
+        _rotationStale = false;
+    }
+    return _worldRotation;
 }
 
 Vector3 Transform::Position() const {
@@ -48,11 +57,7 @@ void Transform::SetPosition(Vector3 position) {
     SetLocalPosition(_parent ? _parent->WorldToLocalMatrix().MultiplyPoint3x4(position) : position);
 }
 
-Quaternion Transform::Rotation() const {
-    if (!_parent) return _localRotation;
-    CachedLocalToWorld();
-    return _worldRotation;
-}
+Quaternion Transform::Rotation() const { return _parent ? CachedRotation() : _localRotation; }
 
 void Transform::SetRotation(Quaternion rotation) {
     SetLocalRotation(_parent ? Quaternion::Inverse(_parent->Rotation()) * rotation : rotation);
@@ -239,7 +244,8 @@ void Transform::TakePlaceOf(Transform& other) {
     // The children were fresh under the old transform; this one starts stale.
     for (Transform* child : _children) {
         child->_worldStale = false;
-        child->MarkWorldStale();
+        child->_rotationStale = false;
+        child->MarkWorldStale(true);
     }
     MarkChanged();
 }
@@ -253,9 +259,9 @@ void Transform::DetachFromParent() {
     if (!_parent) return;
     NoteHierarchyChange();
     auto& siblings = _parent->_children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    if (const auto it = std::find(siblings.begin(), siblings.end(), this); it != siblings.end()) siblings.erase(it);
     _parent = nullptr;
-    MarkWorldStale();
+    MarkWorldStale(true);
 }
 
 }  // namespace platform

@@ -88,7 +88,7 @@ protected:
     virtual void OnParentChanged() {}
     void MarkChanged() {
         _hasChanged = true;
-        MarkWorldStale();
+        MarkWorldStale(true);
     }
 
 private:
@@ -102,21 +102,30 @@ private:
     void DetachFromParent();
     // World placement is cached; a change marks this transform and everything below it stale.
     // A fresh transform always has a fresh parent, so marking stops at an already stale one.
-    void MarkWorldStale();
+    // The world rotation is cached apart from the matrix: a move leaves it as it is.
+    void MarkWorldStale(bool rotation);
+    void MarkPlacementChanged() {
+        _hasChanged = true;
+        MarkWorldStale(false);
+    }
     const Matrix4x4& CachedLocalToWorld() const;
+    const Quaternion& CachedRotation() const;
 
+    // What a frame reads and writes of every moving object comes first, on as few cache lines
+    // as it can.
+    Transform* _parent = nullptr;
     Vector3 _localPosition{};
     Quaternion _localRotation = Quaternion::Identity();
-    Vector3 _localScale{1.0f, 1.0f, 1.0f};
-    Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
-    bool _hasChanged = true;
-    std::uint64_t _hierarchyVersion = ++s_hierarchyChanges;
     mutable bool _worldStale = true;
     mutable bool _worldInverseStale = true;
+    mutable bool _rotationStale = true;
+    bool _hasChanged = true;
+    Vector3 _localScale{1.0f, 1.0f, 1.0f};
+    mutable Quaternion _worldRotation;
+    std::vector<Transform*> _children;
+    std::uint64_t _hierarchyVersion = ++s_hierarchyChanges;
     mutable Matrix4x4 _localToWorld;
     mutable Matrix4x4 _worldToLocal;
-    mutable Quaternion _worldRotation;
 };
 
 }  // namespace platform
