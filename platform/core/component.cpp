@@ -6,8 +6,6 @@
 
 namespace platform {
 
-Transform* Component::GetTransform() const { return _owner ? _owner->GetTransform() : nullptr; }
-
 const std::string& Component::Tag() const {
     static const std::string none;
     return _owner ? _owner->Tag() : none;

@@ -19,7 +19,7 @@ struct CoroutineHandle;
 class Component : public Object {
 public:
     SceneObject* GetSceneObject() const { return _owner; }
-    Transform* GetTransform() const;
+    Transform* GetTransform() const { return _transform; }
     const std::string& Tag() const;
     bool CompareTag(const std::string& tag) const;
     // The object's name: a component has no name of its own.
@@ -56,6 +56,8 @@ private:
     virtual Transform* AsTransform() { return nullptr; }
 
     SceneObject* _owner = nullptr;
+    // The owner's transform, kept here so that reaching it costs no visit to the owner.
+    Transform* _transform = nullptr;
     std::uint64_t _creationIndex = 0;
     std::size_t _componentSlot = 0;  // index in the runtime's component list
 };

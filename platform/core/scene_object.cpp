@@ -102,6 +102,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     raw->_creationIndex = ++nextCreation;
     raw->Object::SetName(Name());
     if (!_transform) _transform = raw->AsTransform();
+    raw->_transform = _transform;
     _components.push_back(std::move(component));
     Runtime::Register(raw);
     if (!_activeInHierarchy) return;
@@ -122,6 +123,7 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
     Runtime::Unregister(old);
     *it = std::move(transform);
     _transform = raw;
+    for (auto& c : _components) c->_transform = raw;
     Runtime::Register(raw);
 }
 

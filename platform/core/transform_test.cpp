@@ -14,6 +14,8 @@ void ExpectNear(Vector3 actual, Vector3 expected) {
     EXPECT_NEAR(actual.z, expected.z, 1e-5f);
 }
 
+class Marker : public Behaviour {};
+
 class TransformTest : public ::testing::Test {
 protected:
     platform::testing::World world;
@@ -105,6 +107,46 @@ TEST_F(TransformTest, CachedWorldPlacementFollowsEveryAncestorChange) {
     ASSERT_EQ(leaf->Parent(), replaced);
     replaced->SetLocalPosition({1, 0, 0});
     ExpectNear(leaf->Position(), {1, 7, 1});
+}
+
+TEST_F(TransformTest, CachedWorldRotationFollowsTurnsAfterMoves) {
+    Transform* leaf = SceneObject::Create("leaf", child)->GetTransform();
+    ExpectNear(leaf->Forward(), {0, 0, 1});
+    // A move leaves the cached rotation; a turn after it must still reach everything below.
+    parent->SetLocalPosition({3, 0, 0});
+    ExpectNear(leaf->Position(), {3, 0, 0});
+    child->SetLocalPosition({0, 0, 1});
+    parent->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    ExpectNear(leaf->Forward(), {1, 0, 0});
+    ExpectNear(leaf->Position(), {4, 0, 0});
+    child->SetLocalPosition({0, 0, 2});
+    child->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    ExpectNear(leaf->Forward(), {0, 0, -1});
+    ExpectNear(leaf->Position(), {5, 0, 0});
+    leaf->SetRotation(Quaternion::Identity());
+    ExpectNear(leaf->Forward(), {0, 0, 1});
+    ExpectNear(leaf->LocalEulerAngles(), {0, 180, 0});
+    // Taken out from under the turned parents, it keeps its world rotation as its own.
+    leaf->SetParent(nullptr);
+    ExpectNear(leaf->Forward(), {0, 0, 1});
+    child->SetLocalRotation(Quaternion::Identity());
+    ExpectNear(leaf->Forward(), {0, 0, 1});
+}
+
+TEST_F(TransformTest, ComponentsReachTheTransformThatReplacedTheirObjects) {
+    SceneObject* object = child->GetSceneObject();
+    Transform* leaf = SceneObject::Create("leaf", child)->GetTransform();
+    object->AddComponent<Marker>();
+    auto* before = object->AddComponent<Transform>();
+    EXPECT_EQ(before, child);
+    auto* rect = object->AddComponent<RectTransform>();
+    EXPECT_EQ(object->GetTransform(), rect);
+    ASSERT_EQ(object->Components().size(), 2u);
+    for (const auto& component : object->Components()) EXPECT_EQ(component->GetTransform(), rect);
+    EXPECT_EQ(leaf->Parent(), rect);
+    EXPECT_EQ(leaf->GetSceneObject()->Parent(), object);
+    rect->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    ExpectNear(leaf->Forward(), {1, 0, 0});
 }
 
 }  // namespace
