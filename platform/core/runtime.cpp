@@ -64,7 +64,11 @@ struct RuntimeState {
     // Started behaviours still wanting Update, FixedUpdate and LateUpdate. Templates and objects
     // that never woke are on none of these lists, so they cost a frame nothing.
     std::array<CallList, FrameCallCount> calls;
-    bool dirty = false;
+    // What Compact has to do: the lowest freed slot of each list (its size when none is), and
+    // whether a call list has a null slot.
+    std::size_t firstFreeComponent = SIZE_MAX;
+    std::size_t firstFreeBehaviour = SIZE_MAX;
+    bool callsDirty = false;
     // Woken behaviours waiting for Start, in creation order. While starts run, `startCursor` is
     // the entry being started and `startLimit` the newest creation when they began: what is made
     // during the starts waits for the next frame.
@@ -137,14 +141,18 @@ bool WantsFrameCalls(const Behaviour* b) {
     return b->Enabled() && !b->IsDestroyRequested() && b->GetSceneObject()->ActiveInHierarchy();
 }
 
-// Drops the null slots of a list of pointers and renumbers what moved.
+// Drops the null slots of a list of pointers, none of them before `start`, and renumbers what
+// moved; `start` is reset to none.
 template <typename T, typename Slot>
-void CompactSlots(std::vector<T*>& list, Slot slot) {
-    auto first = std::find(list.begin(), list.end(), nullptr);
-    if (first == list.end()) return;
-    const auto start = static_cast<std::size_t>(first - list.begin());
+void CompactSlots(std::vector<T*>& list, std::size_t& start, Slot slot) {
+    if (start >= list.size()) {
+        start = SIZE_MAX;
+        return;
+    }
+    const auto first = list.begin() + static_cast<std::ptrdiff_t>(start);
     list.erase(std::remove(first, list.end(), nullptr), list.end());
     for (std::size_t i = start; i < list.size(); ++i) slot(list[i]) = i;
+    start = SIZE_MAX;
 }
 
 bool WaitSatisfied(const detail::Wait& wait) {
@@ -357,14 +365,16 @@ void Runtime::RefreshFrameCalls(Behaviour* behaviour) {
 void Runtime::DropFrameCall(Behaviour* behaviour, FrameCall call) {
     auto& state = State();
     RemoveCall(state.calls[static_cast<std::size_t>(call)], behaviour);
-    state.dirty = true;
+    state.callsDirty = true;
 }
 
 void Runtime::Compact() {
     auto& state = State();
-    if (!state.dirty) return;
-    CompactSlots(state.components, [](Component* c) -> std::size_t& { return c->_componentSlot; });
-    CompactSlots(state.behaviours, [](Behaviour* b) -> std::size_t& { return b->_behaviourSlot; });
+    CompactSlots(state.components, state.firstFreeComponent,
+                 [](Component* c) -> std::size_t& { return c->_componentSlot; });
+    CompactSlots(state.behaviours, state.firstFreeBehaviour,
+                 [](Behaviour* b) -> std::size_t& { return b->_behaviourSlot; });
+    if (!state.callsDirty) return;
     for (CallList& list : state.calls) {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < list.entries.size(); ++i) {
@@ -375,7 +385,7 @@ void Runtime::Compact() {
         list.entries.resize(kept);
         list.due.resize(kept);
     }
-    state.dirty = false;
+    state.callsDirty = false;
 }
 
 void Runtime::Tick() {
@@ -428,13 +438,20 @@ void Runtime::Register(Component* component) {
 
 void Runtime::Unregister(Component* component) {
     auto& state = State();
-    if (component->_componentSlot < state.components.size() && state.components[component->_componentSlot] == component)
-        state.components[component->_componentSlot] = nullptr;
+    const std::size_t slot = component->_componentSlot;
+    if (slot < state.components.size() && state.components[slot] == component) {
+        state.components[slot] = nullptr;
+        state.firstFreeComponent = std::min(state.firstFreeComponent, slot);
+    }
     if (Behaviour* b = component->AsBehaviour()) {
-        if (b->_behaviourSlot < state.behaviours.size() && state.behaviours[b->_behaviourSlot] == b)
-            state.behaviours[b->_behaviourSlot] = nullptr;
+        const std::size_t behaviourSlot = b->_behaviourSlot;
+        if (behaviourSlot < state.behaviours.size() && state.behaviours[behaviourSlot] == b) {
+            state.behaviours[behaviourSlot] = nullptr;
+            state.firstFreeBehaviour = std::min(state.firstFreeBehaviour, behaviourSlot);
+        }
         if (b->_started) {
             for (CallList& list : state.calls) RemoveCall(list, b);
+            state.callsDirty = true;
         } else if (b->_startQueued) {
             const std::size_t at = FindEntry(state.pendingStart, b);
             if (at < state.pendingStart.size()) state.pendingStart[at].behaviour = nullptr;
@@ -442,7 +459,6 @@ void Runtime::Unregister(Component* component) {
         StopCoroutines(b);
         CancelInvokes(b, nullptr);
     }
-    state.dirty = true;
 }
 
 void Runtime::QueueStart(Behaviour* behaviour) {
