@@ -75,14 +75,20 @@ Scene::~Scene() {
 
 void Scene::Adopt(std::unique_ptr<SceneObject> object) {
     object->_scene = this;
+    object->_sceneSlot = _objects.size();
     _objects.push_back(std::move(object));
 }
 
+// The last object takes the place of the one that goes: the order of ownership means nothing.
 std::unique_ptr<SceneObject> Scene::Release(SceneObject* object) {
-    auto it = std::find_if(_objects.begin(), _objects.end(), [&](auto& o) { return o.get() == object; });
-    if (it == _objects.end()) return nullptr;
-    std::unique_ptr<SceneObject> owned = std::move(*it);
-    _objects.erase(it);
+    const std::size_t slot = object->_sceneSlot;
+    if (slot >= _objects.size() || _objects[slot].get() != object) return nullptr;
+    std::unique_ptr<SceneObject> owned = std::move(_objects[slot]);
+    if (slot + 1 != _objects.size()) {
+        _objects[slot] = std::move(_objects.back());
+        _objects[slot]->_sceneSlot = slot;
+    }
+    _objects.pop_back();
     return owned;
 }
 
@@ -93,7 +99,11 @@ void Scene::AddRoot(SceneObject* object, int index) {
         _roots.insert(_roots.begin() + index, object);
 }
 
-void Scene::RemoveRoot(SceneObject* object) { std::erase(_roots, object); }
+// Searched from the end: roots go last first when a scene is torn down.
+void Scene::RemoveRoot(SceneObject* object) {
+    const auto it = std::find(_roots.rbegin(), _roots.rend(), object);
+    if (it != _roots.rend()) _roots.erase(std::next(it).base());
+}
 
 int Scene::RootIndex(const SceneObject* object) const {
     return static_cast<int>(std::find(_roots.begin(), _roots.end(), object) - _roots.begin());

@@ -149,6 +149,7 @@ private:
     bool _awakeDeferred = false;
     Transform* _transform = nullptr;
     Scene* _scene = nullptr;
+    std::size_t _sceneSlot = 0;  // index in the scene's list of the objects it owns
     std::vector<std::unique_ptr<Component>> _components;
 };
 
