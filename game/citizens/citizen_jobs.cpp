@@ -95,11 +95,13 @@ void JobBase::CountInWhenAtEndOfQueue() {
 }
 
 bool JobBase::StepInQueue(GameController& controller) {
-    _totalJobTime = controller.GetJobTimeForArea(_currentArea.Get(), false);
     SetSpeedParameter(1.0f);
     CountInWhenAtEndOfQueue();
     const int front = _currentArea->_pNodeIndexFrontOfQueue();
-    return !_isJobComplete && _myWaitNodeIndex == front && IsReached(Node(front));
+    if (_isJobComplete || _myWaitNodeIndex != front || !IsReached(Node(front))) return false;
+    // Only the one being served needs the time, at the area's level of this frame.
+    _totalJobTime = controller.GetJobTimeForArea(_currentArea.Get(), false);
+    return true;
 }
 
 void JobBase::MoveUpTheQueue() {

@@ -45,7 +45,8 @@ protected:
     }
     // Queue steps shared by the ticket and gate jobs.
     void CountInWhenAtEndOfQueue();
-    // A frame in the current area's queue: job time, walking pace, counting in. True when served now.
+    // A frame in the current area's queue: walking pace, counting in, and the job time when at
+    // the front. True when served now.
     bool StepInQueue(GameController& controller);
     void MoveUpTheQueue();
     // A citizen that walked past its place stands on it; else it walks on.
