@@ -50,7 +50,7 @@ private:
     // that outgrows kSmallBlocks of them goes on in large blocks the kernel may back with huge
     // pages: faulting in a big document's fresh pages one by one would cost more than reading it.
     static constexpr std::size_t kBlockSize = 64 * 1024;
-    static constexpr std::size_t kSmallBlocks = 16;
+    static constexpr std::size_t kSmallBlocks = 4;
     static constexpr std::size_t kLargeBlockSize = 2 * 1024 * 1024;
 
     JsonArena() = default;
