@@ -49,15 +49,9 @@ const Quaternion& Transform::CachedRotation() const {
     return _worldRotation;
 }
 
-Vector3 Transform::Position() const {
-    return _parent ? _parent->CachedLocalToWorld().MultiplyPoint3x4(_localPosition) : _localPosition;
-}
-
 void Transform::SetPosition(Vector3 position) {
     SetLocalPosition(_parent ? _parent->WorldToLocalMatrix().MultiplyPoint3x4(position) : position);
 }
-
-Quaternion Transform::Rotation() const { return _parent ? CachedRotation() : _localRotation; }
 
 void Transform::SetRotation(Quaternion rotation) {
     SetLocalRotation(_parent ? Quaternion::Inverse(_parent->Rotation()) * rotation : rotation);

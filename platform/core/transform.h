@@ -27,9 +27,11 @@ public:
     Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 degrees);
 
-    Vector3 Position() const;
+    Vector3 Position() const {
+        return _parent ? _parent->CachedLocalToWorld().MultiplyPoint3x4(_localPosition) : _localPosition;
+    }
     void SetPosition(Vector3 position);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const { return _parent ? CachedRotation() : _localRotation; }
     void SetRotation(Quaternion rotation);
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 degrees);
