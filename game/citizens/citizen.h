@@ -14,6 +14,18 @@
 // A visitor of the station, taken from the citizen pool. It runs one job at a time along the
 // fixed chain from the entrance to a seat on the train, or walks out and goes back to the pool.
 class Citizen : public platform::Behaviour {
+    // What every frame reads and writes comes first, on the cache lines after the behaviour's.
+    std::unique_ptr<JobBase> _currentJob;
+    platform::Vector3 _position;
+    platform::Vector3 _previousPosition;
+    float _speedParameter = -1.0f;  // the value the animator has
+    float _frameSpeed = -1.0f;
+    bool _inJobStep = false;
+    float _animationIdleSwitchTimer = 0.0f;
+    float _randomAnimationSwitchTime = 0.0f;
+    // Jobs replaced during a frame step live until the step has returned.
+    std::vector<std::unique_ptr<JobBase>> _replacedJobs;
+
 public:
     PLATFORM_NESTED_ENUM(eMood, NEUTRAL = 0, HAPPY = 1, ANGRY = 2);
     static constexpr std::string_view DEBUG_LOG_PREFIX = "[Citizen] ";
@@ -63,17 +75,7 @@ private:
     inline static bool _resetHookInstalled = false;
 
     platform::Ref<platform::Animator> _animator;
-    std::unique_ptr<JobBase> _currentJob;
-    // Jobs replaced during a frame step live until the step has returned.
-    std::vector<std::unique_ptr<JobBase>> _replacedJobs;
-    bool _inJobStep = false;
     eMood _mood = eMood::NEUTRAL;
-    float _animationIdleSwitchTimer = 0.0f;
-    float _randomAnimationSwitchTime = 0.0f;
-    platform::Vector3 _previousPosition;
-    platform::Vector3 _position;
-    float _speedParameter = -1.0f;  // the value the animator has
-    float _frameSpeed = -1.0f;
     int _platformWaitNodeIndex = -1;
 
 };
