@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ TEST(AnimationCurveTest, HermiteBetweenKeysAndHeldOutside) {
     AnimationCurve step({{0.0f, 1.0f, 0.0f, Mathf::Infinity}, {1.0f, 5.0f}});
     EXPECT_FLOAT_EQ(step.Evaluate(0.9f), 1.0f);
     EXPECT_FLOAT_EQ(AnimationCurve().Evaluate(3.0f), 0.0f);
+    // A long curve at a NaN time reads no key past its last.
+    std::vector<Keyframe> many;
+    for (int i = 0; i < 12; ++i) many.emplace_back(static_cast<float>(i), static_cast<float>(i));
+    const AnimationCurve ramp(many);
+    EXPECT_FLOAT_EQ(ramp.Evaluate(9.5f), 9.5f);
+    EXPECT_TRUE(std::isnan(ramp.Evaluate(std::nanf(""))));
     AnimationCurve added;
     EXPECT_EQ(added.AddKey(1.0f, 2.0f), 0);
     EXPECT_EQ(added.AddKey(0.0f, 1.0f), 0);
