@@ -37,6 +37,12 @@ void BM_GameFrameFullStation(benchmark::State& state) {
     VexloEngine::RegisterOnlineTypes();
     RegisterGameTypes();
     platform::Prefs::SetInt(GameDefines::GlobalDefines::SK_FTUE_COMPLETE, 1);
+    if (platform::Scenes::BuildList().empty()) {
+        state.SkipWithError(("no scenes under " + platform::testing::World::ContentPath() +
+                             ": run from the repository or set STATION_SOURCE_DIR")
+                                .c_str());
+        return;
+    }
     platform::Scenes::LoadScene(platform::Scenes::BuildList().front());
     world.Run(1.0);
     GameController* controller = GameController::_pInstance();

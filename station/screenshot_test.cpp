@@ -319,7 +319,9 @@ TEST(Window, ClosedSignalledOrLostFromOutsideItQuitsAndSaves) {
         for (std::size_t at = said.find("station: "); at != std::string::npos; at = said.find("station: ", at + 1))
             ++lines;
         EXPECT_EQ(lines, c.line ? 1u : 0u) << said;
-        if (c.line) EXPECT_NE(said.find(c.line), std::string::npos) << said;
+        if (c.line) {
+            EXPECT_NE(said.find(c.line), std::string::npos) << said;
+        }
         platform::Prefs::Open(folder.Path() + "/data");
         EXPECT_TRUE(platform::Prefs::HasKey("SESSION_END")) << "the quit path did not store the session's end";
         platform::Prefs::Close();

@@ -325,8 +325,11 @@ TEST(ExtensionsJsonTest, LargeLoadedObjectsFindTheirKeys) {
     object->Remove("k3");
     EXPECT_EQ(object->Count(), 99u);
     EXPECT_EQ(object->Get("k3"), nullptr);
-    for (int i = 0; i < 100; ++i)
-        if (i != 3 && i != 7) EXPECT_EQ(Extensions::TryGetInt(object, "k" + platform::text::ToString(i), -1), i);
+    for (int i = 0; i < 100; ++i) {
+        if (i != 3 && i != 7) {
+            EXPECT_EQ(Extensions::TryGetInt(object, "k" + platform::text::ToString(i), -1), i);
+        }
+    }
     EXPECT_EQ(object->Members()[3].first, "k4");
 }
 

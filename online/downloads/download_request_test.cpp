@@ -138,7 +138,9 @@ TEST_F(DownloadRequestTest, ServerBehaviours) {
         EXPECT_EQ(seen, (std::vector<DownloadStatus>{c.succeeds ? DownloadStatus::SUCCEEDED : DownloadStatus::FAILED}));
         EXPECT_EQ(request->hasLocalFile(), c.cached);
         EXPECT_EQ(request->hasLocalHeaderFile(), c.cached);
-        if (c.cached) EXPECT_EQ(ReadFile(request->_pLocalFilePath()), body);
+        if (c.cached) {
+            EXPECT_EQ(ReadFile(request->_pLocalFilePath()), body);
+        }
     }
 }
 
