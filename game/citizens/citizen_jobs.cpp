@@ -48,12 +48,10 @@ void JobBase::TurnToDirection(Vector3 direction) const {
     if (direction.SqrMagnitude() <= 0.0f) return;
     platform::Transform* transform = _citizen->GetTransform();
     const Quaternion current = transform->Rotation();
-    // Already heading that way about the vertical axis: nothing to blend. The level part of the
-    // forward vector, as rotating (0, 0, 1) gives it (the terms that multiply zero add nothing).
-    const float forwardX = current.x * (current.z * 2.0f) + current.w * (current.y * 2.0f);
-    const float forwardZ = 1.0f - (current.x * (current.x * 2.0f) + current.y * (current.y * 2.0f));
-    const float across = forwardX * direction.z - forwardZ * direction.x;
-    if (forwardX * direction.x + forwardZ * direction.z > 0.0f && across * across <= 1e-6f * direction.SqrMagnitude())
+    // Already heading that way about the vertical axis: nothing to blend.
+    const Vector3 forward = current * Vector3::Forward();
+    const float across = forward.x * direction.z - forward.z * direction.x;
+    if (forward.x * direction.x + forward.z * direction.z > 0.0f && across * across <= 1e-6f * direction.SqrMagnitude())
         return;
     GameController* controller = Controller();
     const float rate = controller && controller->_pGameData() ? controller->_pGameData()->_pRotateSpeed() : 0.0f;
